@@ -1,0 +1,255 @@
+#include "display/surface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/font.h"
+
+namespace bombdrop {
+namespace {
+
+constexpr int kGraphicsMode = 9;
+constexpr int kTextRows = 25, kTextColumns = 80;
+constexpr int kTextWindowRows = 24;  // scrolling moves rows 1..24 only
+constexpr std::array<std::uint8_t, 16> kDefaultPalette = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                          56, 57, 58, 59, 60, 61, 62, 63};
+
+DisplayState display_state;
+Backend* backend = nullptr;
+bool stopping = false;
+
+// The back end ends the process; should one ever come back, the end still unwinds.
+[[noreturn]] void EndThroughBackend(int status) {
+  backend->End(status, display_state.surface);
+  throw ProgramEnd{status};
+}
+
+void ResetPen() {
+  DisplayState& d = display_state;
+  d.pen = PenState{};
+  d.last_x = 320;
+  d.last_y = 175;
+}
+
+void ScrollTextWindow() {
+  auto& pixels = display_state.surface.pixels;
+  constexpr std::size_t kRowBytes = kScreenWidth * kGlyphHeight;
+  constexpr std::size_t kWindowBytes = kRowBytes * kTextWindowRows;
+  std::memmove(pixels.data(), pixels.data() + kRowBytes, kWindowBytes - kRowBytes);
+  std::memset(pixels.data() + kWindowBytes - kRowBytes, 0, kRowBytes);
+}
+
+void NewLine() {
+  DisplayState& d = display_state;
+  d.cursor_column = 1;
+  if (d.cursor_row >= kTextWindowRows) {
+    ScrollTextWindow();
+    d.cursor_row = kTextWindowRows;
+  } else {
+    ++d.cursor_row;
+  }
+}
+
+bool IsControlCode(unsigned char code) {
+  return code == 7 || (code >= 9 && code <= 13) || (code >= 28 && code <= 31);
+}
+
+void PaintGlyph(unsigned char code) {
+  DisplayState& d = display_state;
+  const int left = (d.cursor_column - 1) * 8;
+  const int top = (d.cursor_row - 1) * kGlyphHeight;
+  const auto attribute = static_cast<std::uint8_t>(d.foreground);
+  for (int r = 0; r < kGlyphHeight; ++r) {
+    const std::uint8_t bits = kFontGlyphs[code * kGlyphHeight + r];
+    for (int c = 0; c < 8; ++c) PixelAt(left + c, top + r) = (bits & (0x80 >> c)) ? attribute : 0;
+  }
+}
+
+// Writes one item (a text, or a number with its trailing blank) at the cursor.
+void WriteItem(std::string_view item) {
+  DisplayState& d = display_state;
+  const int columns_left = kTextColumns - d.cursor_column + 1;
+  if (d.cursor_column != 1 && static_cast<int>(item.size()) > columns_left) NewLine();
+  for (const char ch : item) {
+    const auto code = static_cast<unsigned char>(ch);
+    if (d.cursor_column > kTextColumns) NewLine();
+    if (IsControlCode(code)) {
+      if (code == 13) NewLine();
+      continue;
+    }
+    PaintGlyph(code);
+    ++d.cursor_column;
+  }
+}
+
+void EndItem(LineEnd end) {
+  DisplayState& d = display_state;
+  if (end == LineEnd::kNewline) {
+    NewLine();
+  } else if (end == LineEnd::kNextZone) {
+    int zone = 15;
+    while (zone <= d.cursor_column) zone += 14;
+    const int blanks = zone - d.cursor_column;
+    const int columns_left = kTextColumns - d.cursor_column + 1;
+    if (zone > 71 || columns_left < blanks + 14) {
+      NewLine();
+    } else {
+      WriteItem(std::string(blanks, ' '));
+    }
+  }
+}
+
+std::string FormatNumber(float value) {
+  char digits[48];
+  const double v = std::fabs(static_cast<double>(value));
+  if (std::isfinite(v) && v == std::floor(v) && v < 1e7) {
+    std::snprintf(digits, sizeof digits, "%.0f", v);
+  } else {
+    std::snprintf(digits, sizeof digits, "%.7g", v);
+  }
+  return std::string(std::signbit(value) && value != 0 ? "-" : " ") + digits;
+}
+
+}  // namespace
+
+DisplayState& Display() {
+  return display_state;
+}
+
+void StartDisplay(Backend& new_backend) {
+  display_state = DisplayState{};
+  backend = &new_backend;
+  stopping = false;
+}
+
+Backend& CurrentBackend() {
+  return *backend;
+}
+
+void SetGraphicsMode(int mode) {
+  if (mode != kGraphicsMode) StopProgram(StopReason::kIllegalFunctionCall, "SetGraphicsMode");
+  DisplayState& d = display_state;
+  if (d.graphics_mode) return;
+  const std::uint32_t seed = d.seed;
+  d = DisplayState{};
+  d.seed = seed;
+  d.surface.palette = kDefaultPalette;
+  d.graphics_mode = true;
+  ResetPen();
+}
+
+void ClearScreen() {
+  DisplayState& d = display_state;
+  d.surface.pixels.fill(0);
+  d.cursor_row = 1;
+  d.cursor_column = 1;
+  ResetPen();
+  d.drawing_color = d.foreground;
+}
+
+void SetColor(int foreground) {
+  if (foreground < 0 || foreground > 15) StopProgram(StopReason::kIllegalFunctionCall, "SetColor");
+  display_state.foreground = foreground;
+}
+
+void SetColor(int foreground, int background) {
+  if (background < 0 || background > 63) StopProgram(StopReason::kIllegalFunctionCall, "SetColor");
+  SetColor(foreground);
+  display_state.surface.palette[0] = static_cast<std::uint8_t>(background);
+}
+
+void SetTextCursor(int row, int column) {
+  if (row < 1 || row > kTextRows || column < 1 || column > kTextColumns)
+    StopProgram(StopReason::kIllegalFunctionCall, "SetTextCursor");
+  display_state.cursor_row = row;
+  display_state.cursor_column = column;
+}
+
+void PrintText(std::string_view text, LineEnd end) {
+  WriteItem(text);
+  EndItem(end);
+}
+
+void PrintNumber(float value, LineEnd end) {
+  WriteItem(FormatNumber(value) + " ");
+  EndItem(end);
+}
+
+std::string PollKey() {
+  return backend->TakeKey(display_state.surface);
+}
+
+void CountDelay(std::int64_t counts) {
+  if (counts > 0) backend->Wait(counts, display_state.surface);
+}
+
+float NextRandom() {
+  std::uint32_t& seed = display_state.seed;
+  seed = static_cast<std::uint32_t>((std::uint64_t{seed} * 16598013u + 12820163u) & 0xFFFFFF);
+  return static_cast<float>(seed / 16777216.0);
+}
+
+void EndProgram() {
+  display_state.graphics_mode = false;
+  EndThroughBackend(0);
+}
+
+void StopProgram(StopReason reason, std::string_view where) {
+  const std::string message =
+      std::string(reason == StopReason::kOutOfMemory ? "Out of memory" : "Illegal function call") +
+      " in " + "module " + "KELDRAN8" + " at address " + std::string(where);
+  const std::string prompt = "Hit any key to return to system";
+  if (!stopping) {  // a fault while the message itself is drawn must not loop
+    stopping = true;
+    DisplayState& d = display_state;
+    d.cursor_row = std::clamp(d.cursor_row, 1, kTextRows);
+    d.cursor_column = std::clamp(d.cursor_column, 1, kTextColumns + 1);
+    NewLine();
+    PrintText(message);
+    NewLine();
+    PrintText(prompt, LineEnd::kNone);
+    std::fprintf(stderr, "%s\n\n%s\n", message.c_str(), prompt.c_str());
+    std::fflush(stderr);
+    backend->AwaitStopKey(d.surface);
+  }
+  display_state.graphics_mode = false;
+  EndThroughBackend(kStopExitStatus);
+}
+
+std::string CharFromCode(int code) {
+  if (code < 0 || code > 255) StopProgram(StopReason::kIllegalFunctionCall, "CharFromCode");
+  return std::string(1, static_cast<char>(code));
+}
+
+int FirstCharCode(std::string_view text) {
+  if (text.empty()) StopProgram(StopReason::kIllegalFunctionCall, "FirstCharCode");
+  return static_cast<unsigned char>(text[0]);
+}
+
+std::string Blanks(int count) {
+  if (count < 0) StopProgram(StopReason::kIllegalFunctionCall, "Blanks");
+  return std::string(static_cast<std::size_t>(count), ' ');
+}
+
+float TextValue(std::string_view digits) {
+  double value = 0;
+  for (const char ch : digits) {
+    if (ch < '0' || ch > '9') break;
+    value = value * 10 + (ch - '0');
+  }
+  return static_cast<float>(value);
+}
+
+std::int16_t ToInt16(double value) {
+  if (std::isnan(value)) return 0;
+  const double rounded = std::nearbyint(std::clamp(value, -32768.0, 32767.0));
+  return static_cast<std::int16_t>(rounded);
+}
+
+int TableIndex(float index) {
+  return std::clamp<int>(ToInt16(index), 0, 5);
+}
+
+}  // namespace bombdrop

@@ -1,0 +1,89 @@
+// The display surface and its state: the 640x350 attribute raster with its palette, the 80x25
+// text grid painted into it, colours, the graphics state shared by shapes and the pen, the
+// keyboard, the random generator, the end of the process and the orderly stop.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/backend.h"
+
+namespace bombdrop {
+
+// The pen's own state; the pen keeps its position in LastPoint plus these fractions.
+struct PenState {
+  bool has_angle = false;  // no A command since the last reset
+  float c = 1, p = 0, q = 0;
+  std::uint8_t fraction_x = 128, fraction_y = 128;
+};
+
+struct WorldWindow {
+  bool set = false;
+  double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+  double fx = 1, fy = 1;
+};
+
+struct DisplayState {
+  Surface surface;
+  bool graphics_mode = false;  // the 640x350 mode is in force
+  int foreground = 15;
+  int drawing_color = 15;
+  int cursor_row = 1, cursor_column = 1;
+  WorldWindow window;
+  std::int16_t last_x = 320, last_y = 175;
+  float world_last_x = 0, world_last_y = 0;
+  PenState pen;
+  std::uint32_t seed = 327680;
+};
+
+// The one display of the process.
+DisplayState& Display();
+
+// Process start: forget everything drawn, back to the state in which the process finds the
+// display (text mode, random seed 327680), and draw through `backend` from now on.
+void StartDisplay(Backend& backend);
+Backend& CurrentBackend();
+
+// --- Surface and colours ---------------------------------------------------------------------
+void SetGraphicsMode(int mode);
+void ClearScreen();
+void SetColor(int foreground);
+void SetColor(int foreground, int background);
+
+// --- Text grid ---------------------------------------------------------------------------------
+enum class LineEnd { kNewline, kNone, kNextZone };
+void SetTextCursor(int row, int column);
+void PrintText(std::string_view text, LineEnd end = LineEnd::kNewline);
+void PrintNumber(float value, LineEnd end = LineEnd::kNone);
+
+// --- Keyboard, time, random numbers, end ---------------------------------------------------
+std::string PollKey();
+// A counted empty loop of `counts` steps (the program's only clock).
+void CountDelay(std::int64_t counts);
+float NextRandom();
+[[noreturn]] void EndProgram();
+
+// The orderly stop after an impossible argument: message on the screen and on standard error,
+// a key wait, exit status 70. `where` names the failing service.
+enum class StopReason { kIllegalFunctionCall, kOutOfMemory };
+[[noreturn]] void StopProgram(StopReason reason, std::string_view where);
+constexpr int kStopExitStatus = 70;
+
+// --- Text and number helpers ---------------------------------------------------------------
+std::string CharFromCode(int code);        // code 0..255
+int FirstCharCode(std::string_view text);  // the text must not be empty
+std::string Blanks(int count);             // count >= 0
+float TextValue(std::string_view digits);  // decimal value; "" gives 0
+std::int16_t ToInt16(double value);        // nearest, ties to even
+int TableIndex(float index);               // a single index of the scenario's tables
+
+// --- Raw pixels, for the drawing operations ----------------------------------------------------
+inline bool OnScreen(long x, long y) {
+  return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
+}
+inline std::uint8_t& PixelAt(int x, int y) {
+  return Display().surface.pixels[static_cast<std::size_t>(y) * kScreenWidth + x];
+}
+
+}  // namespace bombdrop

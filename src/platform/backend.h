@@ -1,0 +1,51 @@
+// The boundary between the display services and the outside world: a picture to show, keys to
+// collect, time to wait and the end of the process. The window and the headless back ends
+// implement it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace bombdrop {
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 350;
+
+// The picture as the display holds it: one attribute 0..15 per pixel, row by row from the top,
+// and the 16 palette registers, each an EGA colour number 0..63.
+struct Surface {
+  std::array<std::uint8_t, kScreenWidth * kScreenHeight> pixels{};
+  std::array<std::uint8_t, 16> palette{};
+};
+
+// 0xRRGGBB of an EGA colour number: bits 0..2 give 2/3 of blue, green, red (0xAA), bits 3..5
+// add 1/3 (0x55).
+std::uint32_t ColourNumberToRgb(int colour_number);
+
+// How the process ends: the back end unwinds to the entry point with this, which then returns the
+// status. A test that runs a screen catches it.
+struct ProgramEnd {
+  int status;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // A counted delay of `counts` counts, 10 µs each. The back end may show the picture meanwhile.
+  virtual void Wait(std::int64_t counts, const Surface& surface) = 0;
+
+  // The oldest waiting key as its text (one character, or character 0 and a scan code), or ""
+  // when none is waiting; an empty poll gives up the processor for about a millisecond.
+  virtual std::string TakeKey(const Surface& surface) = 0;
+
+  // The stop after an impossible argument: the message is on `surface`; drop the keys typed so
+  // far and wait for one more before the process ends. A run without a user returns at once.
+  virtual void AwaitStopKey(const Surface& surface) = 0;
+
+  // Ends the process (by throwing ProgramEnd once the back end has let go of its resources).
+  [[noreturn]] virtual void End(int status, const Surface& surface) = 0;
+};
+
+}  // namespace bombdrop
