@@ -1,0 +1,222 @@
+// The short statement of the task for the current height, and the entry of the release
+// distance S with the program's own three-digit line editor. An accepted S goes to the drop;
+// after it the pupil may try again at a new height drawn at random.
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "display/codepage.h"
+#include "display/picture.h"
+#include "display/shapes.h"
+#include "display/surface.h"
+#include "screens/screens.h"
+#include "task/task.h"
+
+namespace bombdrop {
+namespace {
+
+constexpr int kText = 10;
+constexpr int kPageBackground = 1;
+constexpr int kWarning = 12;
+
+// The entry field: row 8, columns 67 to 69, right after the prompt.
+constexpr int kFieldRow = 8;
+constexpr int kFieldColumn = 67;
+constexpr std::size_t kFieldDigits = 3;
+constexpr std::int64_t kBlinkHalf = 50000;
+
+constexpr int kBackspace = 8;
+constexpr int kEnter = 13;
+constexpr int kEsc = 27;
+
+int CurrentRow(const Scenario& s) {
+  return TableIndex(s.HeightIndex);
+}
+
+float Degrees(const Scenario& s, float degrees) {
+  return degrees * s.DegToRad;
+}
+
+// The handwritten v with the subscript с, the v with the subscript т and the letter H, in the
+// five blank columns left before the data lines. Pixel places: under the window of the page
+// the world point (x, -y) is the pixel (x, y).
+void DrawSymbols(const Scenario& s) {
+  DrawPicture("c10 bm155,100 d5 br6 u5");
+  DrawArc(151, -101, 5, -1, Degrees(s, 45), Degrees(s, 135));
+  DrawArc(158, -106, 3, -1, Degrees(s, 180), Degrees(s, 360));
+  DrawArc(162, -97, 4, -1, Degrees(s, 270), 0);
+  DrawArc(166, -109, 4, -1, Degrees(s, 60), Degrees(s, 320));
+
+  DrawArc(151, -129, 5, -1, Degrees(s, 45), Degrees(s, 135));
+  DrawArc(158, -134, 3, -1, Degrees(s, 180), Degrees(s, 360));
+  DrawArc(162, -125, 4, -1, Degrees(s, 270), 0);
+  // The strings go on from the centre of the last arc, in the colour the arcs left.
+  DrawPicture("bm-7,+3 d5 br6 u5");
+  DrawPicture("bm+2,+6 r6 bl3 d6");
+  DrawPicture("bm-11,+15 d12 bu6 r8 nu6 nd6  ");
+}
+
+void DrawPage(const Scenario& s) {
+  const int row = CurrentRow(s);
+  ClearScreen();
+  SetColor(kText, kPageBackground);
+  SetWorldWindow(-50, 50, 50, -50);
+  SetTextCursor(3, 25);
+  PrintText("**КРАТКОЕ***"_cp866);
+  SetTextCursor(3, 39);
+  PrintText("****");
+  SetTextCursor(3, 45);
+  PrintText("***УСЛОВИЕ**"_cp866);
+  DrawPageFrame(s.DegToRad);
+
+  // The first five columns of each data line stay blank for the symbols drawn below.
+  SetTextCursor(8, 18);
+  PrintText("     = 180 км/ч."_cp866);
+  SetTextCursor(10, 18);
+  PrintText("     = 60 км/ч."_cp866);
+  SetTextCursor(12, 18);
+  PrintText("     =", LineEnd::kNone);
+  PrintNumber(s.Heights[row]);
+  PrintText("м"_cp866);
+
+  // The cross that parts the data (left) from the entry (right).
+  DrawLine(-40, 0, 40, 0, -1);
+  DrawLine(0, 30, 0, 0, -1);
+
+  SetWorldWindow(0, 0, 640, -350);
+  DrawSymbols(s);
+
+  SetTextCursor(10, 43);
+  PrintText("(Оно должно быть больше"_cp866, LineEnd::kNone);
+  PrintNumber(s.MinDistances[row]);
+  PrintText("м,"_cp866);
+  SetTextCursor(11, 44);
+  PrintText("но и не должно превышать"_cp866, LineEnd::kNone);
+  PrintNumber(s.MaxDistances[row]);
+  PrintText("м)"_cp866);
+}
+
+void ShowPrompt() {
+  SetTextCursor(8, 43);
+  PrintText("Введите расстояние S(м):"_cp866, LineEnd::kNone);
+  SetTextCursor(23, 20);
+  PrintText("Для выхода из 'Краткого условия' нажмите <Esc>"_cp866);
+  SetTextCursor(kFieldRow, kFieldColumn);
+  PrintText(Blanks(kFieldDigits));
+}
+
+std::string WaitForKey() {
+  std::string key;
+  while (key.empty()) key = PollKey();
+  return key;
+}
+
+// The underscore blinks in the empty field until a key comes; the key is acted on only once
+// the cycle in which it was read is over, and the field is left blank.
+std::string BlinkUntilKey() {
+  std::string key;
+  while (key.empty()) {
+    key = PollKey();
+    CountDelay(kBlinkHalf);
+    SetTextCursor(kFieldRow, kFieldColumn);
+    PrintText("_");
+    CountDelay(kBlinkHalf);
+    SetTextCursor(kFieldRow, kFieldColumn);
+    PrintText(" ");
+  }
+  return key;
+}
+
+// Only the ten digit keys lie between "0" and "9" as texts; extended keys begin with
+// character 0 and fall below.
+bool IsDigitKey(const std::string& key) {
+  return key >= "0" && key <= "9";
+}
+
+// How typing into the field ended.
+enum class FieldEnd { kBackspace, kEnter, kEsc, kFull };
+
+FieldEnd TypeField(std::string key, std::string& entry_text) {
+  for (;;) {
+    if (IsDigitKey(key)) {
+      entry_text += key;
+      PrintText(key, LineEnd::kNone);
+    }
+    const int code = FirstCharCode(key);
+    if (code == kBackspace) return FieldEnd::kBackspace;
+    if (code == kEnter) return FieldEnd::kEnter;
+    if (code == kEsc) return FieldEnd::kEsc;
+    if (entry_text.size() == kFieldDigits) return FieldEnd::kFull;
+    key = WaitForKey();
+  }
+}
+
+// With three digits in the field only Backspace, Enter and Esc mean anything.
+FieldEnd WaitOnFullField() {
+  for (;;) {
+    const int code = FirstCharCode(WaitForKey());
+    if (code == kBackspace) return FieldEnd::kBackspace;
+    if (code == kEnter) return FieldEnd::kEnter;
+    if (code == kEsc) return FieldEnd::kEsc;
+  }
+}
+
+bool DistanceInRange(const Scenario& s) {
+  const int row = CurrentRow(s);
+  return s.MinDistances[row] < s.Distance && s.Distance <= s.MaxDistances[row];
+}
+
+void RefuseDistance() {
+  SetColor(kWarning);
+  SetTextCursor(18, 27);
+  PrintText("Вы ввели неподходящее число !"_cp866);
+  SetTextCursor(19, 34);
+  PrintText("Введите другое!"_cp866);
+  WaitForKey();
+  SetTextCursor(18, 27);
+  PrintText(Blanks(29));
+  SetTextCursor(19, 34);
+  PrintText(Blanks(15));
+  SetColor(kText);
+}
+
+// Reads S until one lies in the range of the height; false when the pupil leaves with Esc.
+// Every converted entry is kept in Distance, refused or not.
+bool ReadDistance(Scenario& s) {
+  for (;;) {
+    ShowPrompt();
+    const std::string first_key = BlinkUntilKey();
+    SetTextCursor(kFieldRow, kFieldColumn);
+    std::string entry_text;
+    FieldEnd end = TypeField(first_key, entry_text);
+    if (end == FieldEnd::kBackspace) continue;
+    if (end == FieldEnd::kEsc) return false;
+    s.Distance = TextValue(entry_text);
+    if (end == FieldEnd::kFull) {
+      end = WaitOnFullField();
+      if (end == FieldEnd::kBackspace) continue;
+      if (end == FieldEnd::kEsc) return false;
+    }
+    if (DistanceInRange(s)) return true;
+    RefuseDistance();
+  }
+}
+
+bool AnsweredYes(const std::string& answer) {
+  return answer == "y" || answer == "Y" || answer == "Н"_cp866 || answer == "н"_cp866;
+}
+
+}  // namespace
+
+void RunShortStatement(Scenario& scenario, std::string& retry_answer) {
+  for (;;) {
+    DrawPage(scenario);
+    if (!ReadDistance(scenario)) return;
+    float demo_mode = 0;
+    RunDrop(scenario, retry_answer, demo_mode);
+    if (!AnsweredYes(retry_answer)) return;
+    scenario.HeightIndex = static_cast<float>(std::floor(double(NextRandom()) * 5 + 1));
+  }
+}
+
+}  // namespace bombdrop

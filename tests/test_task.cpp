@@ -1,0 +1,254 @@
+// The task as the pupil meets it, through whole runs of the program: the short statement and
+// the distance entry, the drop's verdict and question, the retry at a new height.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "app/scenario.h"
+#include "display/codepage.h"
+#include "display/surface.h"
+#include "platform/font.h"
+#include "platform/headless.h"
+#include "replay_run.h"
+#include "task/task.h"
+
+namespace bombdrop {
+namespace {
+
+constexpr int kSky = 0;
+constexpr int kRed = 4;
+constexpr int kBrown = 6;
+constexpr int kTank = 10;
+constexpr int kPageText = 10;
+constexpr int kWarning = 12;
+constexpr int kQuestion = 2;
+constexpr int kFrame = 14;
+
+// From the start to the short statement: a key for the intro, Space for the title, the second
+// menu item.
+constexpr std::string_view kToEntry = "space space down enter ";
+
+int At(const Surface& s, int x, int y) {
+  return s.pixels[y * kScreenWidth + x];
+}
+
+// Whether the cells from (row, column) on show `text` (code page 866) in `colour` on background;
+// pixels of the colour `drawn_over` (lines drawn across the text afterwards) are not compared.
+::testing::AssertionResult TextAt(const Surface& s, int row, int column, std::string_view text,
+                                  int colour, int drawn_over = -1) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int glyph = static_cast<unsigned char>(text[i]);
+    const int left = (column - 1 + static_cast<int>(i)) * 8;
+    const int top = (row - 1) * kGlyphHeight;
+    for (int y = 0; y < kGlyphHeight; ++y) {
+      const int bits = kFontGlyphs[glyph * kGlyphHeight + y];
+      for (int x = 0; x < 8; ++x) {
+        const int expected = (bits & (0x80 >> x)) ? colour : 0;
+        const int actual = At(s, left + x, top + y);
+        if (actual != expected && actual != drawn_over) {
+          return ::testing::AssertionFailure()
+                 << "'" << Cp866ToUtf8(text) << "' differs at column " << column + i << ", pixel ("
+                 << left + x << ", " << top + y << "): " << actual;
+        }
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+int CountColour(const Surface& s, int colour, int x0, int y0, int x1, int y1) {
+  int count = 0;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) count += At(s, x, y) == colour;
+  }
+  return count;
+}
+
+int CountColour(const Surface& s, int colour) {
+  return CountColour(s, colour, 0, 0, kScreenWidth - 1, kScreenHeight - 1);
+}
+
+// Runs the program from the start with `keys` after kToEntry; the snapshot `name` must be there.
+Surface Snap(std::string_view keys, const std::string& name) {
+  const ReplayResult result = RunReplay(std::string(kToEntry) + std::string(keys));
+  EXPECT_EQ(result.status, 0) << result.error;
+  const auto found = result.snapshots.find(name);
+  if (found == result.snapshots.end()) {
+    ADD_FAILURE() << "no snapshot " << name << " after " << keys;
+    return Surface{};
+  }
+  return found->second;
+}
+
+const std::string_view kHitText = "Мои поздравления! Вы поразили танк!"_cp866;
+const std::string_view kMissText = "Вам не удалось поразить танк!"_cp866;
+const std::string_view kQuestionText = "Хотите попробовать еще раз ? (y/n)"_cp866;
+const std::string_view kRefusal = "Вы ввели неподходящее число !"_cp866;
+const std::string_view kOtherOne = "Введите другое!"_cp866;
+
+// --- The page and the entry ---------------------------------------------------------------
+
+TEST(ShortStatement, PageShowsHeightRangeAndPrompt) {
+  const Surface s = Snap("snap:page", "page");
+  EXPECT_EQ(s.palette[0], 1);
+  // The heading lies in the frame's top band, whose yellow arcs cross it.
+  EXPECT_TRUE(TextAt(s, 3, 25, "**КРАТКОЕ***  ****  ***УСЛОВИЕ**"_cp866, kPageText, kFrame));
+  EXPECT_TRUE(TextAt(s, 12, 23, "= 500 м"_cp866, kPageText));
+  EXPECT_TRUE(TextAt(s, 10, 43, "(Оно должно быть больше 220 м,"_cp866, kPageText));
+  EXPECT_TRUE(TextAt(s, 11, 44, "но и не должно превышать 420 м)"_cp866, kPageText));
+  EXPECT_TRUE(TextAt(s, 8, 43, "Введите расстояние S(м):   "_cp866, kPageText));
+  EXPECT_TRUE(TextAt(s, 23, 20, "Для выхода из 'Краткого условия' нажмите <Esc>"_cp866, kPageText));
+  // The cross: a row across the middle and a column down to it.
+  EXPECT_EQ(At(s, 64, 175), kPageText);
+  EXPECT_EQ(At(s, 575, 175), kPageText);
+  EXPECT_EQ(At(s, 319, 70), kPageText);
+  // The hand-drawn symbols: the downstrokes of the two v and the strokes of H.
+  EXPECT_EQ(At(s, 155, 102), kPageText);
+  EXPECT_EQ(At(s, 161, 130), kPageText);
+  EXPECT_EQ(At(s, 166, 138), kPageText);
+  EXPECT_EQ(At(s, 159, 161), kPageText);
+  EXPECT_EQ(At(s, 163, 166), kPageText);
+}
+
+TEST(ShortStatement, UnderscoreBlinksInTheEmptyField) {
+  // The page is complete at the first poll of the blink; a cycle is the poll, half a second
+  // blank, "_", half a second, blank again.
+  const ReplayResult page = RunReplay(std::string(kToEntry) + "snap:page");
+  const std::int64_t start_ms = page.program_time_us / 1000;
+  for (const auto& [offset_ms, field] : {std::pair{200, "   "}, std::pair{700, "_  "},
+                                         std::pair{1200, "   "}, std::pair{1700, "_  "}}) {
+    SCOPED_TRACE(offset_ms);
+    const ReplayResult run = RunReplay(
+        std::string(kToEntry) + "wait:" + std::to_string(start_ms + offset_ms) + " shot:blink");
+    ASSERT_EQ(run.snapshots.count("blink"), 1u);
+    EXPECT_TRUE(TextAt(run.snapshots.at("blink"), 8, 67, field, kPageText));
+  }
+}
+
+TEST(ShortStatement, BackspaceRestartsTheFieldAtColumn67) {
+  for (const char* keys :
+       {"type:1 bksp type:7 snap:f", "type:12 bksp type:7 snap:f", "type:123 bksp type:7 snap:f"}) {
+    SCOPED_TRACE(keys);
+    const Surface s = Snap(keys, "f");
+    EXPECT_TRUE(TextAt(s, 8, 67, "7  ", kPageText));
+  }
+}
+
+TEST(ShortStatement, FieldTakesDigitsOnlyAndAtMostThree) {
+  const Surface s = Snap("type:2a2 right type:18 snap:f", "f");
+  EXPECT_TRUE(TextAt(s, 8, 67, "221", kPageText));
+  EXPECT_TRUE(TextAt(s, 8, 70, " ", kPageText));
+}
+
+TEST(ShortStatement, EscLeavesForTheMenuFromEveryEntryState) {
+  // Blinking cursor, typing, full field (with an acceptable distance in it).
+  for (const char* keys : {"esc snap:m", "type:33 esc snap:m", "type:333 esc snap:m"}) {
+    SCOPED_TRACE(keys);
+    const Surface s = Snap(keys, "m");
+    EXPECT_EQ(s.palette[0], 1);  // no drop: its sky would have left background 9
+    EXPECT_TRUE(TextAt(s, 9, 27, "Краткое условие и исполнение"_cp866, kPageText));
+  }
+}
+
+TEST(ShortStatement, RefusesDistancesOutsideTheRangeAndRemovesTheMessage) {
+  for (const char* keys : {"type:220 enter", "type:421 enter", "type:0 enter", "type:5 enter",
+                           "type:999 enter", "enter", "type:050 enter"}) {
+    SCOPED_TRACE(keys);
+    const ReplayResult result =
+        RunReplay(std::string(kToEntry) + keys + " snap:refused space snap:again");
+    ASSERT_EQ(result.snapshots.count("refused"), 1u);
+    ASSERT_EQ(result.snapshots.count("again"), 1u);
+    const Surface& refused = result.snapshots.at("refused");
+    EXPECT_EQ(refused.palette[0], 1);
+    EXPECT_TRUE(TextAt(refused, 18, 27, kRefusal, kWarning));
+    EXPECT_TRUE(TextAt(refused, 19, 34, kOtherOne, kWarning));
+    const Surface& again = result.snapshots.at("again");
+    EXPECT_TRUE(TextAt(again, 18, 27, Blanks(29), kWarning));
+    EXPECT_TRUE(TextAt(again, 19, 34, Blanks(15), kWarning));
+    EXPECT_TRUE(TextAt(again, 8, 67, "   ", kPageText));
+    EXPECT_TRUE(TextAt(again, 8, 43, "Введите расстояние S(м):"_cp866, kPageText));
+  }
+}
+
+TEST(ShortStatement, AcceptsTheBoundsOfTheRange) {
+  for (const char* keys :
+       {"type:221 enter snap:q", "type:420 enter snap:q", "type:2219 enter snap:q"}) {
+    SCOPED_TRACE(keys);
+    const Surface s = Snap(keys, "q");
+    EXPECT_EQ(s.palette[0], 9);
+    EXPECT_TRUE(TextAt(s, 10, 22, kQuestionText, kQuestion));
+  }
+}
+
+// Distance keeps every converted entry, the refused ones too.
+TEST(ShortStatement, DistanceHoldsTheLastConvertedEntry) {
+  HeadlessBackend backend;
+  StartDisplay(backend);
+  SetGraphicsMode(9);
+  Scenario scenario = MakeScenario();
+  for (const char* key : {"2", "2", "0", "\r"}) backend.QueueKey(key);
+  std::string answer;
+  EXPECT_THROW(RunShortStatement(scenario, answer), ProgramEnd);  // waiting after the refusal
+  EXPECT_EQ(scenario.Distance, 220);
+  EXPECT_EQ(scenario.HeightIndex, 1);
+}
+
+// --- The drop's end ------------------------------------------------------------------------------
+
+TEST(DropVerdict, HitIsCongratulatedAndLeavesACrater) {
+  const Surface s = Snap("type:333 enter snap:end", "end");
+  EXPECT_TRUE(TextAt(s, 8, 22, kHitText, kWarning));
+  EXPECT_TRUE(TextAt(s, 10, 22, kQuestionText, kQuestion));
+  EXPECT_EQ(s.palette[0], 9);
+  EXPECT_EQ(CountColour(s, kTank), 0);
+  EXPECT_EQ(CountColour(s, kRed), 0);
+  // The crater: sky in the ground down to row 338 over a stretch of columns, none below.
+  int crater_columns = 0;
+  for (int x = 0; x < kScreenWidth; ++x) {
+    crater_columns += CountColour(s, kSky, x, 328, x, 338) == 11;
+  }
+  EXPECT_GT(crater_columns, 10);
+  EXPECT_EQ(CountColour(s, kSky, 0, 340, kScreenWidth - 1, kScreenHeight - 1), 0);
+}
+
+TEST(DropVerdict, BombStillInTheAirAtTheEndIsAMiss) {
+  const Surface s = Snap("type:221 enter snap:end", "end");
+  EXPECT_TRUE(TextAt(s, 8, 24, kMissText, kWarning));
+  EXPECT_TRUE(TextAt(s, 10, 22, kQuestionText, kQuestion));
+  EXPECT_EQ(CountColour(s, kRed), 0);
+  // No burst: the whole ground strip is brown.
+  EXPECT_EQ(CountColour(s, kBrown, 0, 328, kScreenWidth - 1, kScreenHeight - 1),
+            kScreenWidth * (kScreenHeight - 328));
+}
+
+TEST(DropVerdict, GroundBurstLeavesAGapAndTheTraceStays) {
+  const Surface s = Snap("type:420 enter snap:end", "end");
+  EXPECT_TRUE(TextAt(s, 8, 24, kMissText, kWarning));
+  EXPECT_GT(CountColour(s, kSky, 0, 328, kScreenWidth - 1, 337), 100);
+  EXPECT_EQ(CountColour(s, kSky, 0, 340, kScreenWidth - 1, kScreenHeight - 1), 0);
+  // The dotted trace from the release point under the bomb bay, all the way down.
+  for (const int top : {36, 100, 200, 280}) {
+    SCOPED_TRACE(top);
+    EXPECT_GT(CountColour(s, kBrown, 0, top, kScreenWidth - 1, top + 40), 0);
+  }
+  EXPECT_EQ(CountColour(s, kBrown, 0, 0, 48, 320), 0);  // nothing before the release column
+}
+
+TEST(DropVerdict, CyrillicYesRedrawsThePageAtARandomHeight) {
+  // The first random number of a run, 0.7055475, chooses height index 4: H = 350.
+  const Surface s = Snap("type:333 enter type:Н snap:page", "page");
+  EXPECT_EQ(s.palette[0], 1);
+  EXPECT_TRUE(TextAt(s, 12, 23, "= 350 м"_cp866, kPageText));
+  EXPECT_TRUE(TextAt(s, 10, 66, " 190 м,"_cp866, kPageText));
+}
+
+TEST(DropVerdict, KeysTypedDuringTheFlightAnswerTheQuestion) {
+  // Space, a digit and an arrow mean nothing to the question; т is no.
+  const Surface s = Snap("type:333 enter space type:7 up type:т snap:menu", "menu");
+  EXPECT_EQ(s.palette[0], 1);
+  EXPECT_TRUE(TextAt(s, 9, 27, "Краткое условие и исполнение"_cp866, kPageText));
+}
+
+}  // namespace
+}  // namespace bombdrop
