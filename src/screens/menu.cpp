@@ -1,0 +1,143 @@
+// The main menu: five items inside three nested red boxes, a pair of markers moved with Up,
+// Down and Tab, and Enter to run the marked item. Every page that returns gets the menu drawn
+// again from nothing, with the markers where they were.
+#include <string>
+
+#include "display/codepage.h"
+#include "display/picture.h"
+#include "display/shapes.h"
+#include "display/surface.h"
+#include "screens/screens.h"
+#include "task/task.h"
+
+namespace bombdrop {
+
+namespace {
+
+struct MenuItem {
+  float row;
+  int column;
+  std::string_view text;
+};
+
+const MenuItem kItems[] = {
+    {6, 34, "Полное условие"_cp866},
+    {9, 27, "Краткое условие и исполнение"_cp866},
+    {12, 30, "Математическое решение"_cp866},
+    {15, 35, "Демонстрация"_cp866},
+    {18, 38, "Выход"_cp866},
+};
+
+constexpr float kFirstRow = 6;
+constexpr float kLastRow = 18;
+constexpr float kRowStep = 3;
+constexpr int kLeftMarkerColumn = 19;
+constexpr int kRightMarkerColumn = 62;
+constexpr int kRightPointingTriangle = 16;
+constexpr int kLeftPointingTriangle = 17;
+
+constexpr std::string_view kUpArrow = "c10 bm223,281 nd10 ng5 nf5";
+constexpr std::string_view kDownArrow = "c10 bm223,295 d10 nh5 ne5";
+
+// Keys as PollKey gives them: extended keys are character 0 and the scan code.
+const std::string kUpKey = std::string(1, '\0') + "H";
+const std::string kDownKey = std::string(1, '\0') + "P";
+const std::string kTabKey = "\t";
+const std::string kEnterKey = "\r";
+
+void DrawMenu(const Scenario& scenario) {
+  ClearScreen();
+  SetColor(10, 1);
+  SetWorldWindow(-50, 50, 50, -50);
+  SetTextCursor(3, 25);
+  PrintText("************  МЕНЮ  ************"_cp866);
+  DrawPageFrame(scenario.DegToRad);
+
+  // Outer, middle and inner box: the items of rows 6 and 18 lie between the outer and the
+  // middle one, those of rows 9 and 15 between the middle and the inner one, row 12 inside.
+  DrawLine(-25, -26, 25, 34, 4, LineMode::kBox, kSolid);
+  DrawLine(-25, -14, 25, 22, 4, LineMode::kBox, kSolid);
+  DrawLine(-25, -2, 25, 10, 4, LineMode::kBox, kSolid);
+
+  for (const MenuItem& item : kItems) {
+    SetTextCursor(ToInt16(item.row), item.column);
+    PrintText(item.text);
+  }
+
+  SetTextCursor(20, 13);
+  PrintText("Выбор пунктов осуществляется с помощью следующих клавиш:"_cp866);
+  DrawPicture(kUpArrow);
+  SetTextCursor(21, 21);
+  PrintText("Вверх:"_cp866);
+  DrawPicture(kDownArrow);
+  SetTextCursor(22, 21);
+  PrintText("Вниз:"_cp866);
+  SetTextCursor(22, 35);
+  PrintText("или"_cp866, LineEnd::kNextZone);
+  PrintText(" <Tab>"_cp866);
+  SetTextCursor(23, 21);
+  PrintText("Выбор пункта: клавиша <Enter> "_cp866);
+}
+
+void PrintMarkers(float menu_row, const std::string& left, const std::string& right) {
+  const int row = ToInt16(menu_row);
+  SetTextCursor(row, kLeftMarkerColumn);
+  PrintText(left);
+  SetTextCursor(row, kRightMarkerColumn);
+  PrintText(right);
+}
+
+void ShowMarkers(float menu_row) {
+  PrintMarkers(menu_row, CharFromCode(kRightPointingTriangle), CharFromCode(kLeftPointingTriangle));
+}
+
+void HideMarkers(float menu_row) {
+  PrintMarkers(menu_row, " ", " ");
+}
+
+// Runs the routine of the item on `menu_row`; only the exit item does not come back.
+void RunItem(Scenario& scenario, std::string& retry_answer) {
+  const float row = scenario.MenuRow;
+  if (row == 6) {
+    ShowFullStatement(scenario);
+  } else if (row == 9) {
+    RunShortStatement(scenario, retry_answer);
+  } else if (row == 12) {
+    ShowSolution(scenario);
+  } else if (row == 15) {
+    RunDemonstration(scenario);
+  } else if (row == 18) {
+    ShowFarewell();
+  }
+}
+
+}  // namespace
+
+void RunMenu(Scenario& scenario) {
+  // The answer to the drop's retry question; the menu only lends it to the short statement.
+  std::string retry_answer;
+  for (;;) {
+    DrawMenu(scenario);
+    ShowMarkers(scenario.MenuRow);
+    std::string key;
+    for (;;) {
+      do {
+        key = PollKey();
+      } while (key.empty());
+      if (key == kDownKey || key == kTabKey) {
+        HideMarkers(scenario.MenuRow);
+        scenario.MenuRow += kRowStep;
+        if (scenario.MenuRow == kLastRow + kRowStep) scenario.MenuRow = kFirstRow;
+      } else if (key == kUpKey) {
+        HideMarkers(scenario.MenuRow);
+        scenario.MenuRow -= kRowStep;
+        if (scenario.MenuRow == kFirstRow - kRowStep) scenario.MenuRow = kLastRow;
+      }
+      if (key == kEnterKey) break;
+      ShowMarkers(scenario.MenuRow);
+    }
+    RunItem(scenario, retry_answer);
+  }
+}
+
+}  // namespace bombdrop

@@ -1,0 +1,124 @@
+// The mathematical solution page: why the bomb hits, the four formulas of the derivation in
+// green and the result in yellow in a light red box. Letters, digits and signs are text where
+// the font has them; the subscripts, the handwritten v, the root signs, fraction bars and the
+// signs of the result are drawn with arcs and pen strings.
+//
+// Every text is printed before the drawings that share its cells, since a print blanks the
+// cells it covers.
+#include <iterator>
+#include <string_view>
+
+#include "display/codepage.h"
+#include "display/picture.h"
+#include "display/shapes.h"
+#include "display/surface.h"
+#include "screens/screens.h"
+
+namespace bombdrop {
+
+namespace {
+
+struct TextLine {
+  int row;
+  int column;
+  std::string_view text;
+};
+
+const TextLine kHeading[] = {
+    {3, 25, "*МАТЕМАТИЧ.*"_cp866},
+    {3, 39, "****"_cp866},
+    {3, 45, "***РЕШЕНИЕ**"_cp866},
+};
+
+// The third letter of "раcстояние" is a Latin c, as the page has always shown it.
+const TextLine kExplanation[] = {
+    {7, 22, "Если снаряд попадет в танк, то конечные"_cp866},
+    {8, 21, "координаты танка и снаряда совпадут, т.е."_cp866},
+    {9, 21, "начальное раcстояние от самолета до танка"_cp866},
+    {10, 21, "равно разности пройденных путей самолетом"_cp866},
+    {11, 25, "и танком за время падения снаряда:"_cp866},
+};
+
+void Print(int row, int column, std::string_view text) {
+  SetTextCursor(row, column);
+  PrintText(text);
+}
+
+}  // namespace
+
+void ShowSolution(Scenario& scenario) {
+  const float deg_to_rad = scenario.DegToRad;
+  // Every arc of the page is drawn in the foreground colour.
+  const auto arc = [deg_to_rad](float x, float y, float radius, float from, float to) {
+    DrawArc(x, y, radius, -1, from * deg_to_rad, to * deg_to_rad);
+  };
+  // The handwritten v: lead-in, bottom and the hook at the top right, around three centres.
+  const auto handwritten_v = [&arc](float lead_x, float lead_y, float bottom_x, float bottom_y,
+                                    float hook_x, float hook_y) {
+    arc(lead_x, lead_y, 5, 45, 135);
+    arc(bottom_x, bottom_y, 3, 180, 360);
+    arc(hook_x, hook_y, 4, 270, 0);
+  };
+  // The subscript с: a small circle open to the right.
+  const auto subscript_es = [&arc](float x, float y) { arc(x, y, 4, 60, 320); };
+
+  ClearScreen();
+  SetColor(10, 1);
+  SetWorldWindow(-50, 50, 50, -50);
+  for (const TextLine& line : kHeading) Print(line.row, line.column, line.text);
+  DrawPageFrame(scenario.DegToRad);
+  for (const TextLine& line : kExplanation) Print(line.row, line.column, line.text);
+
+  // S = Sс - Sт
+  Print(14, 15, "S = S - S"_cp866);
+  SetWorldWindow(0, 0, 640, -350);
+  subscript_es(155, -195);
+  DrawPicture("bm+30,-3 r6 bl3 d6");
+
+  // Sс = vс t
+  Print(16, 15, "S =   t"_cp866);
+  subscript_es(122, -223);
+  DrawPicture("bm+23,-9 d5 br6 u5");
+  handwritten_v(141, -215, 148, -220, 152, -211);
+  subscript_es(156, -223);
+
+  // Sт = vт t
+  Print(18, 15, "S =   t"_cp866);
+  DrawPicture("bm-37,+25 r6 bl3 d6");
+  handwritten_v(141, -243, 148, -248, 152, -239);
+  DrawPicture("bm-7,+3 d5 br6 u5");
+  DrawPicture("bm+2,+6 r6 bl3 d6");
+
+  // t = root of 2H over g
+  Print(20, 15, "       2H"_cp866);
+  Print(21, 15, "        g "_cp866);
+  DrawPicture("bm142,286 m+5,+10 m+10,-31 r35 bm-4,+14 l25");
+  DrawPicture("bm-45,-5 d2  d1 nl3 nr3 d7");
+  arc(121, -285, 3, 180, 340);
+  DrawPicture("bm+10,-3 r5 bu3 l5");
+
+  // S = (vс - vт) times the root of 2H over g, in yellow.
+  SetColor(14);
+  Print(18, 40, "               2H"_cp866);
+  Print(19, 40, "                g"_cp866);
+  handwritten_v(342, -250, 349, -255, 353, -246);
+  subscript_es(357, -258);
+  handwritten_v(373, -250, 380, -255, 384, -246);
+  DrawPicture("bm-38,+3 d5 br6 u5 bm+25,+0 d5 br6 u5");
+  DrawPicture("bm+2,+6 r6 bl3 d6");
+  DrawPicture("bm+20,-3 m+5,+10 m+10,-31 r35 bm-4,+14 l25");
+  arc(305, -248, 3, 0, 230);
+  DrawPicture("bm-2,+2 m+5,+3");
+  arc(305, -255, 3, 180, 50);
+  DrawPicture("bm+14,-3 r5 bu3 l5 bm+42,+2 r5");
+  arc(340, -250, 9, 120, 240);
+  arc(391, -250, 9, 300, 60);
+  DrawLine(290, -230, 470, -275, 12, LineMode::kBox, kSolid);
+
+  SetColor(10);
+  Print(23, 33, "Нажмите <Пробел>"_cp866);
+  while (PollKey() != " ") {
+  }
+}
+
+}  // namespace bombdrop
