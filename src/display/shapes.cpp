@@ -1,0 +1,644 @@
+// The world window and the drawing operations on the raster.
+//
+// A point is first turned into a pixel position (mapped through the window, or rounded), kept in
+// extended precision so that points far off the screen, or not numbers at all, travel safely to
+// the clipping of each operation. Only what lies on the screen is ever written or read.
+#include "display/shapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
+#include <utility>
+
+#include "display/surface.h"
+
+namespace bombdrop {
+
+namespace {
+
+using Wide = __int128;
+
+constexpr int kRight = kScreenWidth - 1;    // column 639
+constexpr int kBottom = kScreenHeight - 1;  // row 349
+
+// A pixel position, whole numbers unless it is not a number at all; may lie far off the screen.
+struct Point {
+  long double x, y;
+};
+
+bool IsOnScreen(const Point& p) {
+  return p.x >= 0 && p.x <= kRight && p.y >= 0 && p.y <= kBottom;  // false for NaN
+}
+
+[[noreturn]] void Refuse(const char* where) {
+  StopProgram(StopReason::kIllegalFunctionCall, where);
+}
+
+// World coordinates through the window (difference and product in extended precision, then
+// to the nearest pixel, ties to even); without a window the point is a pixel already.
+Point ToPixel(float x, float y) {
+  const WorldWindow& w = Display().window;
+  if (!w.set) return {std::nearbyintl(x), std::nearbyintl(y)};
+  const long double px = (static_cast<long double>(x) - w.xmin) * w.fx;
+  const long double py = (static_cast<long double>(w.ymax) - y) * w.fy;
+  return {std::nearbyintl(px), std::nearbyintl(py)};
+}
+
+std::int16_t PixelCoordinate16(long double v) {
+  if (std::isnan(v)) return std::numeric_limits<std::int16_t>::min();  // nowhere on the screen
+  return ToInt16(static_cast<double>(std::clamp(v, -32768.0L, 32767.0L)));
+}
+
+// The operation's point is where the next relative drawing starts.
+void RecordLastPoint(float x, float y, const Point& pixel) {
+  DisplayState& d = Display();
+  d.last_x = PixelCoordinate16(pixel.x);
+  d.last_y = PixelCoordinate16(pixel.y);
+  if (d.window.set) {
+    d.world_last_x = x;
+    d.world_last_y = y;
+  }
+}
+
+// --- Lines -----------------------------------------------------------------------------------
+
+// Ends as far as this from the screen are clipped exactly in 128-bit integers.
+constexpr long double kExactReach = 0x1p60L;
+// An infinite coordinate counts as this far: beyond any finite pixel position a point can map to.
+constexpr long double kFarAway = 0x1p8000L;
+
+// Brings the ends of a segment that reach beyond kExactReach in along the segment to within it.
+// This step is in extended precision only, so a segment from that far off may come out a pixel
+// to the side of its exact course.
+// False when nothing of the segment comes near the screen, or an end is not a number.
+bool BringWithinReach(Point& p0, Point& p1) {
+  for (long double* c : {&p0.x, &p0.y, &p1.x, &p1.y}) {
+    if (std::isnan(*c)) return false;
+    if (std::isinf(*c)) *c = std::copysign(kFarAway, *c);
+  }
+  const auto near = [](long double v) { return std::fabs(v) <= kExactReach; };
+  if (near(p0.x) && near(p0.y) && near(p1.x) && near(p1.y)) return true;
+
+  const long double dx = p1.x - p0.x, dy = p1.y - p0.y;
+  long double t0 = 0, t1 = 1;
+  const auto limit = [&](long double p, long double q) {  // keep p * t <= q
+    if (p == 0) return q >= 0;
+    const long double t = q / p;
+    if (p < 0) {
+      if (t > t1) return false;
+      t0 = std::max(t0, t);
+    } else {
+      if (t < t0) return false;
+      t1 = std::min(t1, t);
+    }
+    return true;
+  };
+  if (!limit(-dx, p0.x + kExactReach) || !limit(dx, kExactReach - p0.x) ||
+      !limit(-dy, p0.y + kExactReach) || !limit(dy, kExactReach - p0.y))
+    return false;
+  const auto at = [&](long double t) {
+    const auto whole = [](long double v) {
+      return std::clamp(std::nearbyintl(v), -kExactReach, kExactReach);
+    };
+    return Point{whole(p0.x + t * dx), whole(p0.y + t * dy)};
+  };
+  const Point start = at(t0), end = at(t1);
+  p0 = start;
+  p1 = end;
+  return true;
+}
+
+// num / den (den > 0) to the nearest whole number, ties to even.
+std::int64_t RoundedQuotient(Wide num, Wide den) {
+  Wide q = num / den, r = num % den;
+  if (r < 0) {
+    --q;
+    r += den;
+  }
+  if (2 * r > den || (2 * r == den && (q & 1) != 0)) ++q;
+  return static_cast<std::int64_t>(q);
+}
+
+struct Fraction {
+  Wide num, den;  // den > 0
+};
+bool Below(const Fraction& a, const Fraction& b) {
+  return a.num * b.den < b.num * a.den;
+}
+
+// Cuts the segment exactly at the screen's edges; each cut end goes to the nearest pixel (ties
+// to even). False when the segment misses the screen.
+bool ClipToScreen(std::int64_t& x0, std::int64_t& y0, std::int64_t& x1, std::int64_t& y1) {
+  const Wide dx = Wide{x1} - x0, dy = Wide{y1} - y0;
+  Fraction low{0, 1}, high{1, 1};
+  const auto limit = [&](Wide p, Wide q) {  // keep p * t <= q
+    if (p == 0) return q >= 0;
+    const Fraction t = p < 0 ? Fraction{-q, -p} : Fraction{q, p};
+    if (p < 0) {
+      if (Below(high, t)) return false;
+      if (Below(low, t)) low = t;
+    } else {
+      if (Below(t, low)) return false;
+      if (Below(t, high)) high = t;
+    }
+    return true;
+  };
+  if (!limit(-dx, x0) || !limit(dx, kRight - Wide{x0}) || !limit(-dy, y0) ||
+      !limit(dy, kBottom - Wide{y0}))
+    return false;
+  const auto cut_x = [&](const Fraction& t) {
+    return RoundedQuotient(x0 * t.den + t.num * dx, t.den);
+  };
+  const auto cut_y = [&](const Fraction& t) {
+    return RoundedQuotient(y0 * t.den + t.num * dy, t.den);
+  };
+  std::int64_t nx0 = x0, ny0 = y0, nx1 = x1, ny1 = y1;
+  if (low.num != 0) {
+    nx0 = cut_x(low);
+    ny0 = cut_y(low);
+  }
+  if (high.num != high.den) {
+    nx1 = cut_x(high);
+    ny1 = cut_y(high);
+  }
+  x0 = nx0;
+  y0 = ny0;
+  x1 = nx1;
+  y1 = ny1;
+  return true;
+}
+
+// The walk between two pixels on the screen, from the end with the smaller x. The minor axis
+// moves at floor(j * minor / major + 3/4); the style's bits, from the top one, say which pixels
+// in drawing order are set.
+void WalkLine(int x0, int y0, int x1, int y1, std::uint8_t attribute, std::uint16_t style) {
+  if (x1 < x0) {
+    std::swap(x0, x1);
+    std::swap(y0, y1);
+  }
+  const int dx = x1 - x0, dy = std::abs(y1 - y0), step = y1 < y0 ? -1 : 1;
+  std::uint16_t bit = 0x8000;
+  const auto plot = [&](int x, int y) {
+    if (style & bit) PixelAt(x, y) = attribute;
+    bit = bit == 1 ? 0x8000 : static_cast<std::uint16_t>(bit >> 1);
+  };
+  if (dx == 0) {
+    for (int j = 0; j <= dy; ++j) plot(x0, y0 + step * j);
+  } else if (dy < dx) {
+    for (int j = 0; j <= dx; ++j) plot(x0 + j, y0 + step * ((4 * j * dy + 3 * dx) / (4 * dx)));
+  } else {
+    for (int j = 0; j <= dy; ++j) plot(x0 + (4 * j * dx + 3 * dy) / (4 * dy), y0 + step * j);
+  }
+}
+
+void DrawSegment(Point p0, Point p1, std::uint8_t attribute, std::uint16_t style) {
+  if (!BringWithinReach(p0, p1)) return;
+  auto x0 = static_cast<std::int64_t>(p0.x), y0 = static_cast<std::int64_t>(p0.y);
+  auto x1 = static_cast<std::int64_t>(p1.x), y1 = static_cast<std::int64_t>(p1.y);
+  if (!ClipToScreen(x0, y0, x1, y1)) return;
+  WalkLine(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1),
+           attribute, style);
+}
+
+void DrawBoxOutline(const Point& a, const Point& b, std::uint8_t attribute, std::uint16_t style) {
+  DrawSegment({a.x, a.y}, {b.x, a.y}, attribute, style);
+  DrawSegment({a.x, b.y}, {b.x, b.y}, attribute, style);
+  DrawSegment({a.x, a.y}, {a.x, b.y}, attribute, style);
+  DrawSegment({b.x, a.y}, {b.x, b.y}, attribute, style);
+}
+
+void FillBox(const Point& a, const Point& b, std::uint8_t attribute) {
+  const long double left = std::max(std::min(a.x, b.x), 0.0L);
+  const long double right = std::min(std::max(a.x, b.x), static_cast<long double>(kRight));
+  const long double top = std::max(std::min(a.y, b.y), 0.0L);
+  const long double bottom = std::min(std::max(a.y, b.y), static_cast<long double>(kBottom));
+  if (!(left <= right && top <= bottom)) return;  // off the screen, or not a number
+  for (int y = static_cast<int>(top); y <= static_cast<int>(bottom); ++y)
+    for (int x = static_cast<int>(left); x <= static_cast<int>(right); ++x)
+      PixelAt(x, y) = attribute;
+}
+
+// --- Ellipses and arcs -------------------------------------------------------------------------
+
+// The single nearest 2π: a full turn of degrees times DegToRad comes to it.
+constexpr float kFullTurn = 6.2831855f;
+constexpr double kTwoPi = 6.283185307179586476925;
+// A point this close to an end angle belongs to the arc.
+constexpr double kAngleTolerance = 1e-6;
+// Ellipses wider than this many pixels are not drawn: near the screen they are straight lines
+// to the last bit, and their steps would not fit the arithmetic below.
+constexpr std::int64_t kLargestRadius = std::int64_t{1} << 40;
+// Up to this radius the walk runs step by step; beyond it, it leaps over the steps whose points
+// all fall off the screen.
+constexpr std::int64_t kStepwiseRadius = 2048;
+
+struct ArcRange {
+  bool whole = true;
+  double start = 0, end = 0;
+};
+
+// Whether the point whose offsets on the round circle are (u, v), y up, lies within the arc's
+// closed range of angles, counterclockwise from start to end.
+bool OnArc(const ArcRange& arc, std::int64_t u, std::int64_t v) {
+  if (arc.whole) return true;
+  double angle = std::atan2(static_cast<double>(v), static_cast<double>(u));
+  if (angle < 0) angle += kTwoPi;
+  const double from = arc.start - kAngleTolerance, to = arc.end + kAngleTolerance;
+  if (arc.end < arc.start) return angle >= from || angle <= to;  // through angle 0
+  const auto within = [&](double a) { return a >= from && a <= to; };
+  return within(angle) || within(angle + kTwoPi) || within(angle - kTwoPi);
+}
+
+// The display's aspect: k rows of the round circle become this many screen rows.
+std::int64_t Squeeze(std::int64_t k) {
+  return (k * 187 + 128) / 256;
+}
+
+struct Curve {
+  std::int64_t cx, cy;
+  std::uint8_t attribute;
+  ArcRange arc;
+};
+
+// Sets the point with round-circle offsets (u, v), y up, when it lies on the screen and the arc.
+void PlotCurvePoint(const Curve& c, std::int64_t u, std::int64_t v) {
+  const std::int64_t rows = v < 0 ? -Squeeze(-v) : Squeeze(v);
+  const std::int64_t x = c.cx + u, y = c.cy - rows;
+  if (x < 0 || x > kRight || y < 0 || y > kBottom) return;
+  if (!OnArc(c.arc, u, v)) return;
+  PixelAt(static_cast<int>(x), static_cast<int>(y)) = c.attribute;
+}
+
+void PlotEight(const Curve& c, std::int64_t a, std::int64_t b) {
+  PlotCurvePoint(c, a, b);
+  PlotCurvePoint(c, -a, b);
+  PlotCurvePoint(c, a, -b);
+  PlotCurvePoint(c, -a, -b);
+  PlotCurvePoint(c, b, a);
+  PlotCurvePoint(c, -b, a);
+  PlotCurvePoint(c, b, -a);
+  PlotCurvePoint(c, -b, -a);
+}
+
+// The integer midpoint circle of radius r: at step b the pair (a, b) and the decision d.
+struct CircleWalk {
+  std::int64_t r, a, b, d;
+};
+
+void NextStep(CircleWalk& w) {
+  if (w.d >= 0) {
+    w.d += 2 * (w.b - w.a) + 5;
+    --w.a;
+  } else {
+    w.d += 2 * w.b + 3;
+  }
+  ++w.b;
+}
+
+// The a of step b, as long as the walk has never had to drop a by more than one per step (true
+// while a stays 4 or more above b): the largest a with b² + a(a - 1) < r².
+std::int64_t StepA(std::int64_t r, std::int64_t b) {
+  const Wide h = Wide{r} * r - Wide{b} * b;
+  auto a =
+      static_cast<std::int64_t>(std::floor(std::sqrt(static_cast<long double>(h) + 0.25L) + 0.5L));
+  while (a > 0 && Wide{a} * (a - 1) >= h) --a;
+  while (Wide{a + 1} * a < h) ++a;
+  return a;
+}
+bool SafeToLeap(std::int64_t r, std::int64_t b) {
+  return StepA(r, b) - b >= 4;
+}
+
+// Moves the walk to step `target` without plotting. False when the walk ends before it.
+bool SkipTo(CircleWalk& w, std::int64_t target) {
+  if (target <= w.b) return true;
+  // The last step up to target still safe to leap to (SafeToLeap holds from the start on).
+  std::int64_t lo = w.b, hi = target;
+  while (lo < hi) {
+    const std::int64_t mid = lo + (hi - lo + 1) / 2;
+    if (SafeToLeap(w.r, mid))
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  if (lo > w.b) {
+    w.b = lo;
+    w.a = StepA(w.r, lo);
+    w.d = static_cast<std::int64_t>(Wide{lo + 1} * (lo + 1) + Wide{w.a} * (w.a - 1) -
+                                    Wide{w.r} * w.r);
+  }
+  while (w.b < target) {
+    if (w.b >= w.a) return false;
+    NextStep(w);
+  }
+  return true;
+}
+
+// The steps b at which one of the eight points can fall on the screen, in order and merged.
+std::vector<std::pair<std::int64_t, std::int64_t>> VisibleSteps(const Curve& c, std::int64_t r) {
+  std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
+  const auto add = [&](std::int64_t lo, std::int64_t hi) {
+    lo = std::max<std::int64_t>(lo, 0);
+    hi = std::min(hi, r);
+    if (lo <= hi) ranges.emplace_back(lo, hi);
+  };
+  // Points (x ± a, y ∓ s(b)): their rows come from b. Generous by two steps each way.
+  const auto rows = [&](std::int64_t lo, std::int64_t hi) {
+    if (hi >= 0) add(std::max<std::int64_t>(lo, 0) * 256 / 187 - 2, hi * 256 / 187 + 2);
+  };
+  rows(c.cy - kBottom, c.cy);
+  rows(-c.cy, kBottom - c.cy);
+  // Points (x ± b, y ∓ s(a)): their columns come from b.
+  add(c.cx - kRight, c.cx);
+  add(-c.cx, kRight - c.cx);
+  std::sort(ranges.begin(), ranges.end());
+  std::vector<std::pair<std::int64_t, std::int64_t>> merged;
+  for (const auto& range : ranges) {
+    if (!merged.empty() && range.first <= merged.back().second + 1)
+      merged.back().second = std::max(merged.back().second, range.second);
+    else
+      merged.push_back(range);
+  }
+  return merged;
+}
+
+void DrawCurve(const Curve& c, std::int64_t r) {
+  CircleWalk w{r, r, 0, 1 - r};
+  if (r <= kStepwiseRadius) {
+    for (;;) {
+      PlotEight(c, w.a, w.b);
+      if (w.b >= w.a) return;
+      NextStep(w);
+    }
+  }
+  for (const auto& [lo, hi] : VisibleSteps(c, r)) {
+    if (!SkipTo(w, lo)) return;
+    while (w.b <= hi) {
+      PlotEight(c, w.a, w.b);
+      if (w.b >= w.a) return;
+      NextStep(w);
+    }
+  }
+}
+
+void DrawEllipse(float cx, float cy, float radius, int colour, const ArcRange& arc) {
+  if (!(radius >= 0)) Refuse("DrawArc");
+  const WorldWindow& window = Display().window;
+  const auto attribute = static_cast<std::uint8_t>(ShapeColour(colour));
+  const Point centre = ToPixel(cx, cy);
+  const long double rx = std::nearbyintl(window.set ? static_cast<long double>(radius) * window.fx
+                                                    : static_cast<long double>(radius));
+  if (rx == 0) {
+    if (IsOnScreen(centre))
+      PixelAt(static_cast<int>(centre.x), static_cast<int>(centre.y)) = attribute;
+  } else if (rx <= kLargestRadius && std::fabs(centre.x) <= 2 * kLargestRadius &&
+             std::fabs(centre.y) <= 2 * kLargestRadius) {
+    // (A centre further off than twice the largest radius leaves the screen untouched.)
+    const Curve curve{static_cast<std::int64_t>(centre.x), static_cast<std::int64_t>(centre.y),
+                      attribute, arc};
+    DrawCurve(curve, static_cast<std::int64_t>(rx));
+  }
+  Display().drawing_color = attribute;
+  RecordLastPoint(cx, cy, centre);
+}
+
+// --- Sprites -----------------------------------------------------------------------------------
+
+std::size_t BytesFrom(const SpriteBuffer& buffer, std::size_t first_cell) {
+  return first_cell < buffer.cells.size() ? (buffer.cells.size() - first_cell) * sizeof(float) : 0;
+}
+
+}  // namespace
+
+// --- Colours and the window --------------------------------------------------------------------
+
+int ShapeColour(int colour) {
+  if (colour < 0) return Display().foreground;
+  return std::min(colour, 15);
+}
+
+void SetWorldWindow(float x1, float y1, float x2, float y2) {
+  // Equal corners leave no window; corners that are not finite numbers leave no usable one.
+  if (!(x1 != x2 && y1 != y2) || !std::isfinite(x1) || !std::isfinite(x2) || !std::isfinite(y1) ||
+      !std::isfinite(y2))
+    Refuse("SetWorldWindow");
+  DisplayState& d = Display();
+  WorldWindow& w = d.window;
+  w.set = true;
+  w.xmin = std::min(x1, x2);
+  w.xmax = std::max(x1, x2);
+  w.ymin = std::min(y1, y2);
+  w.ymax = std::max(y1, y2);
+  w.fx = 639.0 / (w.xmax - w.xmin);
+  w.fy = 349.0 / (w.ymax - w.ymin);
+  d.world_last_x = static_cast<float>(w.xmin + d.last_x / static_cast<long double>(w.fx));
+  d.world_last_y = static_cast<float>(w.ymax - d.last_y / static_cast<long double>(w.fy));
+}
+
+// --- Lines, pixels ------------------------------------------------------------------------------
+
+void DrawPixelLine(long x0, long y0, long x1, long y1, int attribute, std::uint16_t style) {
+  DrawSegment({static_cast<long double>(x0), static_cast<long double>(y0)},
+              {static_cast<long double>(x1), static_cast<long double>(y1)},
+              static_cast<std::uint8_t>(ShapeColour(attribute)), style);
+}
+
+void DrawLine(float x1, float y1, float x2, float y2, int colour, LineMode mode,
+              std::uint16_t style) {
+  const auto attribute = static_cast<std::uint8_t>(ShapeColour(colour));
+  const Point a = ToPixel(x1, y1), b = ToPixel(x2, y2);
+  switch (mode) {
+    case LineMode::kLine:
+      DrawSegment(a, b, attribute, style);
+      break;
+    case LineMode::kBox:
+      DrawBoxOutline(a, b, attribute, style);
+      break;
+    case LineMode::kFilledBox:
+      FillBox(a, b, attribute);
+      break;
+  }
+  Display().drawing_color = attribute;
+  RecordLastPoint(x2, y2, b);
+}
+
+void SetPixel(float x, float y, int colour) {
+  const auto attribute = static_cast<std::uint8_t>(ShapeColour(colour));
+  const Point p = ToPixel(x, y);
+  if (IsOnScreen(p)) PixelAt(static_cast<int>(p.x), static_cast<int>(p.y)) = attribute;
+  Display().drawing_color = attribute;
+  RecordLastPoint(x, y, p);
+}
+
+int ReadPixel(float x, float y) {
+  const Point p = ToPixel(x, y);
+  if (!IsOnScreen(p)) return -1;
+  return PixelAt(static_cast<int>(p.x), static_cast<int>(p.y));
+}
+
+// --- Ellipses and arcs -------------------------------------------------------------------------
+
+void DrawArc(float cx, float cy, float radius, int colour) {
+  DrawEllipse(cx, cy, radius, colour, ArcRange{});
+}
+
+void DrawArc(float cx, float cy, float radius, int colour, float start, float end) {
+  const auto allowed = [](float angle) { return angle >= 0 && angle <= kFullTurn; };
+  if (!allowed(start) || !allowed(end)) Refuse("DrawArc");
+  DrawEllipse(cx, cy, radius, colour, ArcRange{false, start, end});
+}
+
+// --- Flood fill ----------------------------------------------------------------------------------
+
+void FillFromPixel(long x, long y, int paint, int border) {
+  if (!OnScreen(x, y)) return;
+  const auto paint_attribute = static_cast<std::uint8_t>(ShapeColour(paint));
+  const auto border_attribute =
+      static_cast<std::uint8_t>(border < 0 ? paint_attribute : std::min(border, 15));
+  if (PixelAt(static_cast<int>(x), static_cast<int>(y)) == border_attribute) return;
+
+  // Seeds waiting to be spread, one per run of the row above or below a painted span. A pixel
+  // waits at most once at a time, so the queue never holds more than the screen's pixels.
+  constexpr std::size_t kPixels = std::size_t{kScreenWidth} * kScreenHeight;
+  std::unique_ptr<std::uint32_t[]> queue;
+  std::unique_ptr<bool[]> waiting;
+  try {
+    queue = std::make_unique_for_overwrite<std::uint32_t[]>(kPixels);
+    waiting = std::make_unique<bool[]>(kPixels);
+  } catch (const std::bad_alloc&) {
+    StopProgram(StopReason::kOutOfMemory, "FloodFill");
+  }
+  std::size_t head = 0, count = 0;
+  const auto push = [&](int px, int py) {
+    const auto at = static_cast<std::uint32_t>(py * kScreenWidth + px);
+    if (waiting[at]) return;
+    waiting[at] = true;
+    queue[(head + count) % kPixels] = at;
+    ++count;
+  };
+  push(static_cast<int>(x), static_cast<int>(y));
+
+  while (count > 0) {
+    const std::uint32_t at = queue[head];
+    head = (head + 1) % kPixels;
+    --count;
+    waiting[at] = false;
+    const int row = static_cast<int>(at / kScreenWidth), seed = static_cast<int>(at % kScreenWidth);
+    if (PixelAt(seed, row) == border_attribute) continue;  // painted over since, as its own border
+
+    int left = seed, right = seed;
+    while (left > 0 && PixelAt(left - 1, row) != border_attribute) --left;
+    while (right < kRight && PixelAt(right + 1, row) != border_attribute) ++right;
+    bool changed = false;
+    for (int i = left; i <= right; ++i) {
+      if (PixelAt(i, row) != paint_attribute) {
+        PixelAt(i, row) = paint_attribute;
+        changed = true;
+      }
+    }
+    if (!changed) continue;  // already the paint colour: its neighbours are someone else's
+
+    for (const int next : {row - 1, row + 1}) {
+      if (next < 0 || next > kBottom) continue;
+      for (int i = left; i <= right;) {
+        if (PixelAt(i, next) == border_attribute) {
+          ++i;
+          continue;
+        }
+        push(i, next);
+        while (i <= right && PixelAt(i, next) != border_attribute) ++i;
+      }
+    }
+  }
+}
+
+void FloodFill(float x, float y, int paint, int border) {
+  const int attribute = ShapeColour(paint);
+  const Point p = ToPixel(x, y);
+  if (IsOnScreen(p))
+    FillFromPixel(static_cast<long>(p.x), static_cast<long>(p.y), attribute, border);
+  Display().drawing_color = attribute;
+  RecordLastPoint(x, y, p);
+}
+
+// --- Sprites -----------------------------------------------------------------------------------
+
+std::size_t SpriteBytes(int width, int height) {
+  const auto w = static_cast<std::size_t>(std::max(width, 0));
+  const auto h = static_cast<std::size_t>(std::max(height, 0));
+  return 4 + h * 4 * ((w + 7) / 8);
+}
+
+void CaptureSprite(float x1, float y1, float x2, float y2, SpriteBuffer& buffer,
+                   std::size_t first_cell) {
+  const Point a = ToPixel(x1, y1), b = ToPixel(x2, y2);
+  // Only pixels of the screen can be captured.
+  if (!IsOnScreen(a) || !IsOnScreen(b)) Refuse("CaptureSprite");
+  const int left = static_cast<int>(std::min(a.x, b.x)),
+            right = static_cast<int>(std::max(a.x, b.x));
+  const int top = static_cast<int>(std::min(a.y, b.y)),
+            bottom = static_cast<int>(std::max(a.y, b.y));
+  const int width = right - left + 1, height = bottom - top + 1;
+  if (BytesFrom(buffer, first_cell) < SpriteBytes(width, height)) Refuse("CaptureSprite");
+
+  auto* bytes = reinterpret_cast<unsigned char*>(buffer.cells.data() + first_cell);
+  bytes[0] = static_cast<unsigned char>(width & 0xFF);
+  bytes[1] = static_cast<unsigned char>(width >> 8);
+  bytes[2] = static_cast<unsigned char>(height & 0xFF);
+  bytes[3] = static_cast<unsigned char>(height >> 8);
+  unsigned char* out = bytes + 4;
+  const std::size_t plane_bytes = (static_cast<std::size_t>(width) + 7) / 8;
+  const bool upward = Display().window.set;  // y up: the bottom row is stored first
+  for (int r = 0; r < height; ++r) {
+    const int y = upward ? bottom - r : top + r;
+    for (int plane = 0; plane < 4; ++plane) {
+      std::memset(out, 0, plane_bytes);
+      for (int c = 0; c < width; ++c) {
+        if ((PixelAt(left + c, y) >> plane) & 1)
+          out[c / 8] |= static_cast<unsigned char>(0x80 >> (c % 8));
+      }
+      out += plane_bytes;
+    }
+  }
+  RecordLastPoint(x2, y2, b);
+}
+
+void PutSprite(float x, float y, const SpriteBuffer& buffer, std::size_t first_cell) {
+  const Point p = ToPixel(x, y);
+  // The size words must agree with what the buffer holds, or the put would read past its end.
+  const std::size_t available = BytesFrom(buffer, first_cell);
+  if (available < 4) Refuse("PutSprite");
+  const auto* bytes = reinterpret_cast<const unsigned char*>(buffer.cells.data() + first_cell);
+  const int width = bytes[0] | bytes[1] << 8, height = bytes[2] | bytes[3] << 8;
+  if (available < SpriteBytes(width, height)) Refuse("PutSprite");
+
+  const bool upward = Display().window.set;  // y up: the first stored row is the bottom one
+  if (width > 0 && height > 0) {
+    const long double last_row = upward ? p.y - (height - 1) : p.y + (height - 1);
+    if (!(p.x + (width - 1) <= kRight && last_row >= 0 && last_row <= kBottom)) Refuse("PutSprite");
+    // The far corner is on the screen; pixels of a rectangle reaching off it to the left or
+    // beyond its first row are left out.
+    if (p.x + (width - 1) >= 0) {
+      const auto left = static_cast<int>(p.x), first_row = static_cast<int>(p.y);
+      const unsigned char* row_bytes = bytes + 4;
+      const std::size_t plane_bytes = (static_cast<std::size_t>(width) + 7) / 8;
+      for (int r = 0; r < height; ++r, row_bytes += 4 * plane_bytes) {
+        const int y_row = upward ? first_row - r : first_row + r;
+        if (y_row < 0 || y_row > kBottom) continue;
+        for (int c = std::max(0, -left); c < width; ++c) {
+          const unsigned char mask = static_cast<unsigned char>(0x80 >> (c % 8));
+          int attribute = 0;
+          for (int plane = 0; plane < 4; ++plane)
+            if (row_bytes[plane * plane_bytes + c / 8] & mask) attribute |= 1 << plane;
+          PixelAt(left + c, y_row) = static_cast<std::uint8_t>(attribute);
+        }
+      }
+    }
+  }
+  RecordLastPoint(x, y, p);
+}
+
+}  // namespace bombdrop
