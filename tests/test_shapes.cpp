@@ -1,6 +1,7 @@
 // The world window, lines and boxes, pixels, ellipses and arcs, flood fills and sprites.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
