@@ -1,0 +1,214 @@
+// The window back end without a window: its picture arithmetic and its key translation, plus
+// the program's behaviour when no display can be opened.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "display/codepage.h"
+#include "platform/keys.h"
+#include "platform/window.h"
+
+namespace bombdrop {
+namespace {
+
+TEST(WindowLayout, DefaultSizeIsTheLargest4To3WithinNineTenthsOfTheDesktop) {
+  struct Case {
+    int usable_w, usable_h;
+    PixelSize expected;
+  };
+  const Case cases[] = {
+      {1920, 1050, {1260, 945}},  // height limits
+      {1280, 1024, {1152, 864}},  // width limits: 1152 = 9/10 of 1280
+      {1366, 728, {872, 654}},   {3840, 2100, {2520, 1890}},
+      {0, 0, {640, 480}},  // the desktop gave nothing usable
+      {-1, 600, {640, 480}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.usable_w) + "x" + std::to_string(c.usable_h));
+    const PixelSize size = DefaultWindowSize(c.usable_w, c.usable_h);
+    EXPECT_EQ(size, c.expected);
+    EXPECT_EQ(size.width * 3, size.height * 4);
+  }
+}
+
+TEST(WindowLayout, PictureIsCentred4To3WithBarsOnTheLongSides) {
+  struct Case {
+    int w, h;
+    PixelRect expected;
+  };
+  const Case cases[] = {
+      {1600, 1200, {0, 0, 1600, 1200}},    // exactly 4:3: no bars
+      {1920, 1080, {240, 0, 1440, 1080}},  // wide screen: bars left and right
+      {800, 1000, {0, 200, 800, 600}},     // tall window: bars above and below
+      {641, 480, {0, 0, 640, 480}},        // one column too wide: the odd column is a bar
+      {1000, 751, {0, 0, 1000, 750}},
+      {7, 5, {0, 0, 7, 5}},    // 5 * 4 / 3 = 6.67 rounds to 7
+      {0, 480, {0, 0, 0, 0}},  // minimised
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    const PixelRect r = PictureRect(c.w, c.h);
+    EXPECT_EQ(r, c.expected);
+    EXPECT_LE(r.x + r.width, c.w);
+    EXPECT_LE(r.y + r.height, c.h);
+  }
+}
+
+TEST(WindowLayout, PreScaleReachesThePictureSizeWithWholeFactors) {
+  struct Case {
+    int w, h, max_w, max_h;
+    PixelSize expected;
+  };
+  const Case cases[] = {
+      {1440, 1080, 0, 0, {3, 4}},        // 1920x1400, shrunk smoothly to 1440x1080
+      {640, 480, 0, 0, {1, 2}},          // width already exact
+      {1280, 700, 0, 0, {2, 2}},         // an exact double: the smooth step changes nothing
+      {320, 240, 0, 0, {1, 1}},          // a small window shrinks the picture itself
+      {2880, 2160, 2048, 2048, {3, 5}},  // the renderer's largest texture limits the factors
+      {2880, 2160, 500, 300, {1, 1}},    // never below 1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    EXPECT_EQ(PreScale(c.w, c.h, c.max_w, c.max_h), c.expected);
+  }
+}
+
+std::string Extended(int scan_code) {
+  return std::string{'\0', static_cast<char>(scan_code)};
+}
+
+TEST(WindowKeys, KeysWithoutCharactersGiveThePcCodes) {
+  struct Case {
+    SDL_Keycode key;
+    Uint16 mod;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {SDLK_RETURN, KMOD_NONE, "\r"},
+      {SDLK_KP_ENTER, KMOD_NUM, "\r"},
+      {SDLK_ESCAPE, KMOD_NONE, "\x1b"},
+      {SDLK_TAB, KMOD_NONE, "\t"},
+      {SDLK_TAB, KMOD_LSHIFT, "\t"},
+      {SDLK_BACKSPACE, KMOD_NONE, "\b"},
+      {SDLK_UP, KMOD_NONE, Extended(72)},
+      {SDLK_DOWN, KMOD_NUM, Extended(80)},
+      {SDLK_LEFT, KMOD_NONE, Extended(75)},
+      {SDLK_RIGHT, KMOD_NONE, Extended(77)},
+      {SDLK_HOME, KMOD_NONE, Extended(71)},
+      {SDLK_END, KMOD_NONE, Extended(79)},
+      {SDLK_PAGEUP, KMOD_NONE, Extended(73)},
+      {SDLK_PAGEDOWN, KMOD_NONE, Extended(81)},
+      {SDLK_INSERT, KMOD_NONE, Extended(82)},
+      {SDLK_DELETE, KMOD_NONE, Extended(83)},
+      {SDLK_F1, KMOD_NONE, Extended(59)},
+      {SDLK_F5, KMOD_NONE, Extended(63)},
+      {SDLK_F10, KMOD_NONE, Extended(68)},
+      // The keypad is the grey block while Num Lock is off, digits (as text) while it is on.
+      {SDLK_KP_8, KMOD_NONE, Extended(72)},
+      {SDLK_KP_2, KMOD_NONE, Extended(80)},
+      {SDLK_KP_PERIOD, KMOD_NONE, Extended(83)},
+      {SDLK_KP_8, KMOD_NUM, ""},
+      {SDLK_KP_0, KMOD_NUM, ""},
+      // Keys whose character comes as text would otherwise arrive twice.
+      {SDLK_SPACE, KMOD_NONE, ""},
+      {SDLK_a, KMOD_NONE, ""},
+      {SDLK_y, KMOD_LSHIFT, ""},
+      {SDLK_3, KMOD_NONE, ""},
+      {SDLK_KP_PLUS, KMOD_NONE, ""},
+      // Keys the program has no use for.
+      {SDLK_LSHIFT, KMOD_LSHIFT, ""},
+      {SDLK_F11, KMOD_NONE, ""},
+      // Alt+Enter switches the screen and is no key.
+      {SDLK_RETURN, KMOD_LALT, ""},
+      {SDLK_KP_ENTER, KMOD_RALT, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(SDL_GetKeyName(c.key) + std::string(" mod ") + std::to_string(c.mod));
+    EXPECT_EQ(KeyTextForKeyDown(c.key, c.mod), c.expected);
+  }
+}
+
+TEST(WindowKeys, AltEnterAloneTogglesFullScreen) {
+  EXPECT_TRUE(IsFullScreenToggle(SDLK_RETURN, KMOD_LALT));
+  EXPECT_TRUE(IsFullScreenToggle(SDLK_RETURN, KMOD_RALT | KMOD_NUM));
+  EXPECT_FALSE(IsFullScreenToggle(SDLK_RETURN, KMOD_NONE));
+  EXPECT_FALSE(IsFullScreenToggle(SDLK_RETURN, KMOD_LCTRL));
+  EXPECT_FALSE(IsFullScreenToggle(SDLK_a, KMOD_LALT));
+}
+
+TEST(WindowKeys, TypedTextBecomesCodePage866KeysOnePerCharacter) {
+  struct Case {
+    std::string utf8;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"y", "y"},
+      {" ", " "},
+      {"333", "333"},
+      // The retry answers of the Russian layout.
+      {"Н", std::string("Н"_cp866)},
+      {"н", std::string("н"_cp866)},
+      {"Т", std::string("Т"_cp866)},
+      {"т", std::string("т"_cp866)},
+      {"ёЁ", std::string("ёЁ"_cp866)},
+      // Characters with no code page 866 form are lost, the others of the same text kept.
+      {"aéb", "ab"},
+      {"€", ""},
+      {"日本", ""},
+      // Control characters come as keys, never as text: no second Enter, no false extended key.
+      {std::string("\r\t\b\x1b", 4), ""},
+      {std::string("a\0b", 3), "ab"},
+      {"\x7f", ""},
+      // A broken sequence loses only its own bytes.
+      {"x\xffy", "xy"},
+      {"1\xd0", "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    EXPECT_EQ(KeysForTypedText(c.utf8), c.expected);
+  }
+  EXPECT_EQ(static_cast<unsigned char>(KeysForTypedText("н")[0]), 0xAD);
+}
+
+// An environment variable set for one test and put back afterwards.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// With nowhere to open the window the back end says so in one line and gives nothing to draw
+// on (the program then ends with status 1).
+TEST(WindowOpen, NoDisplayGivesOneLineAndNoBackend) {
+  const ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+  const ScopedEnv display("DISPLAY", nullptr);
+  testing::internal::CaptureStderr();
+  const auto backend = OpenWindowBackend();
+  const std::string output = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(backend, nullptr);
+  EXPECT_EQ(output.rfind("bombdrop: cannot open a window: ", 0), 0u) << output;
+  EXPECT_GT(output.size(), std::string("bombdrop: cannot open a window: \n").size()) << output;
+  EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
+}
+
+}  // namespace
+}  // namespace bombdrop
