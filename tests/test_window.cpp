@@ -172,6 +172,14 @@ TEST(WindowKeys, TypedTextBecomesCodePage866KeysOnePerCharacter) {
   EXPECT_EQ(static_cast<unsigned char>(KeysForTypedText("н")[0]), 0xAD);
 }
 
+TEST(WindowOpen, OnlyDriversThatShowAWindowAreTried) {
+  const std::vector<std::string> offered = {"x11",       "wayland", "KMSDRM",
+                                            "offscreen", "dummy",   "evdev"};
+  EXPECT_EQ(DisplayDrivers(offered, true), "x11,wayland,KMSDRM");
+  EXPECT_EQ(DisplayDrivers(offered, false), "x11,KMSDRM");
+  EXPECT_EQ(DisplayDrivers({"offscreen", "dummy"}, true), "");
+}
+
 // An environment variable set for one test and put back afterwards.
 class ScopedEnv {
  public:

@@ -12,6 +12,7 @@
 #include <deque>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/headless.h"
 #include "platform/keys.h"
@@ -50,7 +51,31 @@ PixelSize PreScale(int width, int height, int max_texture_width, int max_texture
           factor(height, kScreenHeight, max_texture_height)};
 }
 
+std::string DisplayDrivers(const std::vector<std::string>& drivers, bool wayland_reachable) {
+  std::string list;
+  for (const std::string& name : drivers) {
+    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+    if (name == "wayland" && !wayland_reachable) continue;
+    list += (list.empty() ? "" : ",") + name;
+  }
+  return list;
+}
+
 namespace {
+
+// Without a display SDL settles for a driver that shows nothing, and the program would run
+// unseen; so only drivers that show a window are tried, unless SDL_VIDEODRIVER names one.
+void ChooseDisplayDrivers() {
+  std::vector<std::string> drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) drivers.emplace_back(SDL_GetVideoDriver(i));
+  // The Wayland client library complains on standard error when it has no place to look for a
+  // compositor; without one there is none to reach anyway.
+  const char* wayland_display = std::getenv("WAYLAND_DISPLAY");
+  const bool wayland_reachable = std::getenv("XDG_RUNTIME_DIR") || std::getenv("WAYLAND_SOCKET") ||
+                                 (wayland_display && wayland_display[0] == '/');
+  const std::string list = DisplayDrivers(drivers, wayland_reachable);
+  if (!list.empty()) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, list.c_str(), SDL_HINT_DEFAULT);
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -175,6 +200,7 @@ bool WindowBackend::Open(std::string& error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");  // Ctrl+C and kill arrive as a close
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");        // the counted delays set the pace, not the screen
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");  // a program waiting for a key may go dark
+  ChooseDisplayDrivers();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return false;

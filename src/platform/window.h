@@ -3,6 +3,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/backend.h"
 
@@ -32,6 +34,10 @@ PixelRect PictureRect(int output_width, int output_height);
 // the smooth last step to a picture of `width` x `height` only shrinks a little and every pixel
 // stays sharp. At least 1 each; a maximum texture size above 0 limits the enlarged picture.
 PixelSize PreScale(int width, int height, int max_texture_width = 0, int max_texture_height = 0);
+
+// The video drivers, of those SDL offers, that show a window (comma-separated, in SDL's order):
+// not those that draw into nothing, and Wayland only when a compositor can be looked for.
+std::string DisplayDrivers(const std::vector<std::string>& drivers, bool wayland_reachable);
 
 // Opens the program's window. When there is no display to open it on: one line on standard
 // error and nullptr.
