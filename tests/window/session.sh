@@ -1,0 +1,422 @@
+#!/bin/sh
+# The program in a real window on a virtual X display, used the way a pupil uses it: keys typed
+# into the window, what the window shows held against headless runs of the same keys, the window
+# closed at three moments, and the processor time taken while the program waits for a key.
+#
+#   session.sh BOMBDROP BOMBDROP_REPLAY CLOSE_WINDOW
+#
+# CLOSE_WINDOW is the helper that closes a window as a window manager does. Exit status 0 when
+# everything holds, 1 when something does not (the pictures are then kept and their folder named),
+# 77 when an X tool is missing. BOMBDROP_WINDOW_KEEP=1 keeps the pictures in any case.
+set -u
+
+if [ $# -ne 3 ]; then
+  echo "usage: session.sh BOMBDROP BOMBDROP_REPLAY CLOSE_WINDOW" >&2
+  exit 2
+fi
+app=$1
+replay=$2
+closer=$3
+
+for tool in Xvfb xdotool xprop xwininfo import convert compare identify; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIP: $tool is missing (Debian packages xvfb, xdotool, x11-utils, imagemagick)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/bombdrop-window.XXXXXX")
+xvfb_pid=""
+app_pid=""
+failures=0
+
+cleanup() {
+  if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid" 2>/dev/null; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; fi
+  if [ "$failures" -gt 0 ] || [ "${BOMBDROP_WINDOW_KEEP:-0}" = 1 ]; then
+    echo "pictures and logs kept in $work"
+  else
+    rm -rf "$work"
+  fi
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+pass() { echo "ok - $*"; }
+fail() {
+  echo "FAIL - $*"
+  failures=$((failures + 1))
+}
+now_ms() { date +%s%3N; }
+
+# --- The pictures the headless runs give for the same keys ----------------------------------
+
+# One run with a snapshot at every stop of the window session below; the last keys end it.
+reference_keys="space space snap:menu enter snap:full space down down enter snap:solution
+  space up enter snap:short type:279 enter snap:verdict type:n snap:back
+  down down enter snap:after-demo down enter"
+mkdir "$work/ref"
+if ! "$replay" --keys "$reference_keys" --out "$work/ref" >"$work/replay.log" 2>&1; then
+  fail "the headless run of the session ends with status 0"
+  cat "$work/replay.log"
+  exit 1
+fi
+if ! "$replay" --keys "space snap:title" --out "$work/ref" >>"$work/replay.log" 2>&1; then
+  fail "the headless run of the title ends with status 0"
+  exit 1
+fi
+
+# --- A display of our own ---------------------------------------------------------------------
+
+# The server picks a free display number itself and writes it to fd 3 once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+i=0
+while [ ! -s "$work/display" ]; do
+  i=$((i + 1))
+  if [ $i -gt 300 ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo "SKIP: Xvfb does not start"
+    cat "$work/xvfb.log"
+    exit 77
+  fi
+  sleep 0.1
+done
+DISPLAY=:$(tr -d '\n' <"$work/display")
+export DISPLAY
+unset XAUTHORITY
+
+# --- Running the program ----------------------------------------------------------------------
+
+# Starts the program; its process id goes to app_pid and its exit status, once it ends, to the
+# file "status".
+start_app() {
+  rm -f "$work/pid" "$work/status"
+  (
+    sh -c 'echo $$ >"$0.new" && mv "$0.new" "$0" && exec "$1"' "$work/pid" "$app" \
+      2>>"$work/app.log"
+    echo $? >"$work/status.new"
+    mv "$work/status.new" "$work/status"
+  ) &
+  i=0
+  while [ ! -s "$work/pid" ]; do
+    i=$((i + 1))
+    [ $i -gt 300 ] && return 1
+    sleep 0.1
+  done
+  app_pid=$(cat "$work/pid")
+}
+
+# Waits up to 30 s for the program's window; its id goes to win.
+wait_for_window() {
+  win=""
+  i=0
+  while [ -z "$win" ]; do
+    i=$((i + 1))
+    if [ $i -gt 300 ] || [ -e "$work/status" ]; then return 1; fi
+    sleep 0.1
+    win=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1)
+  done
+  # Without a window manager nobody gives the window the keyboard: give it ourselves.
+  xdotool windowfocus "$win" 2>/dev/null
+  sleep 0.5
+}
+
+# Waits up to $1 seconds for the program to end; its status goes to app_status and the time
+# taken to waited_ms.
+wait_for_end() {
+  started=$(now_ms)
+  limit=$(($1 * 1000))
+  while [ ! -e "$work/status" ]; do
+    waited_ms=$(($(now_ms) - started))
+    if [ "$waited_ms" -gt "$limit" ]; then
+      app_status=""
+      return 1
+    fi
+    sleep 0.02
+  done
+  waited_ms=$(($(now_ms) - started))
+  app_status=$(cat "$work/status")
+  app_pid=""
+}
+
+# Starts the program and waits for its window.
+launch() {
+  if start_app && wait_for_window; then return 0; fi
+  fail "the window appears"
+  stop_app
+  return 1
+}
+
+stop_app() {
+  if [ -n "$app_pid" ]; then
+    kill "$app_pid" 2>/dev/null
+    wait_for_end 5 || kill -9 "$app_pid" 2>/dev/null
+    app_pid=""
+  fi
+}
+
+# Presses keys (xdotool key names) in the window, a little apart, as fingers would.
+press() {
+  xdotool windowfocus "$win" 2>/dev/null
+  for key in "$@"; do
+    xdotool key "$key"
+    sleep 0.3
+  done
+}
+
+# --- What the window shows --------------------------------------------------------------------
+
+# Takes a picture of the window as $1.png: the picture rectangle cut out of the window (4:3,
+# centred, black bars on two sides) and scaled back to 640x350.
+shoot() {
+  import -window "$win" "$work/$1-window.png" 2>>"$work/import.log" || return 1
+  size=$(identify -format '%w %h' "$work/$1-window.png") || return 1
+  w=${size% *}
+  h=${size#* }
+  if [ $((w * 3)) -le $((h * 4)) ]; then
+    pw=$w
+    ph=$(((w * 3 + 2) / 4))
+  else
+    ph=$h
+    pw=$(((h * 4 + 1) / 3))
+  fi
+  convert "$work/$1-window.png" -crop "${pw}x${ph}+$(((w - pw) / 2))+$(((h - ph) / 2))" \
+    +repage -resize '640x350!' "$work/$1.png"
+}
+
+# Pixels of $1.png that agree with the headless $2.png, in hundredths of a percent.
+agreement() {
+  differing=$(compare -metric AE -fuzz 25% "$work/$1.png" "$work/ref/$2.png" null: 2>&1)
+  echo "$differing" | awk '{ printf "%d", (224000 - $1) * 10000 / 224000 }'
+}
+
+percent() { echo "$1" | awk '{ printf "%.2f%%", $1 / 100 }'; }
+
+# Waits up to $3 seconds for the window to show the headless picture $2 in at least 98% of its
+# pixels; the last picture is kept as $1.png.
+wait_for_picture() {
+  deadline=$(($(now_ms) + $3 * 1000))
+  while :; do
+    if shoot "$1"; then
+      agree=$(agreement "$1" "$2")
+      [ "$agree" -ge 9800 ] && return 0
+    else
+      agree=0
+    fi
+    [ "$(now_ms)" -gt "$deadline" ] && return 1
+    [ -e "$work/status" ] && return 1
+    sleep 0.5
+  done
+}
+
+# Waits up to $2 seconds for the window's picture to stand still for 1.5 s; kept as $1.png.
+wait_until_still() {
+  deadline=$(($(now_ms) + $2 * 1000))
+  shoot "$1-before" || return 1
+  while :; do
+    sleep 1.5
+    shoot "$1" || return 1
+    same=$(compare -metric AE "$work/$1.png" "$work/$1-before.png" null: 2>&1)
+    [ "$same" = 0 ] && return 0
+    [ "$(now_ms)" -gt "$deadline" ] && return 1
+    mv "$work/$1.png" "$work/$1-before.png"
+  done
+}
+
+# Processor time (user and system) of the program over 3 s, in hundredths of a percent of one
+# core.
+processor_use() {
+  ticks=$(getconf CLK_TCK)
+  before=$(sed 's/.*) //' "/proc/$app_pid/stat" | awk '{ print $12 + $13 }')
+  started=$(now_ms)
+  sleep 3
+  after=$(sed 's/.*) //' "/proc/$app_pid/stat" | awk '{ print $12 + $13 }')
+  elapsed=$(($(now_ms) - started))
+  echo "$before $after $ticks $elapsed" | awk '{ printf "%d", ($2 - $1) / $3 * 1000 / $4 * 10000 }'
+}
+
+check_waiting_processor_use() {
+  use=$(processor_use)
+  if [ "$use" -lt 500 ]; then
+    pass "waiting at $1, the program takes $(percent "$use") of one core"
+  else
+    fail "waiting at $1, the program takes $(percent "$use") of one core (at most 5%)"
+  fi
+}
+
+# Sends the close of a window manager and expects the process to end with status 0 within 1 s.
+check_close() {
+  "$closer" "$win" || {
+    fail "closing the window $1: the close cannot be sent"
+    return
+  }
+  if wait_for_end 1; then
+    if [ "$app_status" = 0 ]; then
+      pass "closing the window $1 ends the program with status 0 after $waited_ms ms"
+    else
+      fail "closing the window $1 ends the program with status $app_status"
+    fi
+  else
+    fail "the program still runs 1 s after its window was closed $1"
+    stop_app
+  fi
+}
+
+# --- A whole session --------------------------------------------------------------------------
+
+whole_session() {
+  launch || return
+  title=$(xprop -id "$win" _NET_WM_NAME)
+  if [ "$title" = '_NET_WM_NAME(UTF8_STRING) = "Задание 5"' ] &&
+    [ "$(xdotool getwindowname "$win")" = "Задание 5" ]; then
+    pass "the window appears with the title \"Задание 5\""
+  else
+    fail "the window's title is \"Задание 5\" (it is: $title)"
+  fi
+
+  press space space
+  if wait_for_picture menu menu 20; then
+    pass "after the intro and the title the window shows the menu ($(percent "$agree") of pixels as headless)"
+  else
+    fail "the window shows the menu after the intro and the title ($(percent "$agree") of pixels as headless)"
+    stop_app
+    return
+  fi
+  check_waiting_processor_use "the menu"
+
+  # Each step waits for its page, so that no key goes where it does not belong.
+  for step in "full:Return:the full statement" "solution:space Down Down Return:the solution page" \
+    "short:space Up Return:the short statement"; do
+    name=${step%%:*}
+    rest=${step#*:}
+    keys=${rest%%:*}
+    what=${rest#*:}
+    # shellcheck disable=SC2086 # the keys are words
+    press $keys
+    if wait_for_picture "$name" "$name" 20; then
+      pass "the window shows $what ($(percent "$agree") of pixels as headless)"
+    else
+      fail "the window shows $what ($(percent "$agree") of pixels as headless)"
+      stop_app
+      return
+    fi
+  done
+
+  # A window that is wider than 4:3 shows the picture between black bars left and right.
+  xdotool windowsize "$win" 1000 620
+  sleep 1
+  press 2 7 9 Return
+  started=$(now_ms)
+  if wait_until_still verdict 60 && [ "$(agreement verdict verdict)" -ge 9800 ]; then
+    pass "the drop comes to its verdict after $(($(now_ms) - started)) ms, in a 1000x620 window ($(percent "$(agreement verdict verdict)") of pixels as headless)"
+  else
+    fail "the drop comes to the headless verdict ($(percent "$(agreement verdict verdict)") of pixels as headless)"
+    stop_app
+    return
+  fi
+  check_waiting_processor_use "the retry question"
+
+  press n
+  if wait_for_picture back back 20; then
+    pass "the answer \"n\" leads back to the menu ($(percent "$agree") of pixels as headless)"
+  else
+    fail "the answer \"n\" leads back to the menu ($(percent "$agree") of pixels as headless)"
+    stop_app
+    return
+  fi
+
+  press Down Down Return
+  # The menu before and after differs only in its markers: see the scene of the drop first.
+  deadline=$(($(now_ms) + 20000))
+  until shoot demo && [ "$(agreement demo back)" -lt 5000 ]; do
+    if [ "$(now_ms)" -gt "$deadline" ] || [ -e "$work/status" ]; then
+      fail "the demonstration shows the scene of the drop"
+      stop_app
+      return
+    fi
+    sleep 0.3
+  done
+  if wait_for_picture after-demo after-demo 60; then
+    pass "the demonstration runs and returns to the menu ($(percent "$agree") of pixels as headless)"
+  else
+    fail "the demonstration runs and returns to the menu ($(percent "$agree") of pixels as headless)"
+    stop_app
+    return
+  fi
+
+  press Down Return
+  if wait_for_end 10 && [ "$app_status" = 0 ]; then
+    pass "the exit item ends the program with status 0"
+  else
+    fail "the exit item ends the program with status 0 (status: ${app_status:-still running})"
+    stop_app
+  fi
+}
+
+# --- Closing the window -----------------------------------------------------------------------
+
+close_during_title() {
+  launch || return
+  press space
+  # The title turns its pictures every 2 s; any pose is most of the first one's pixels.
+  deadline=$(($(now_ms) + 20000))
+  until shoot title && [ "$(agreement title title)" -ge 9000 ]; do
+    if [ "$(now_ms)" -gt "$deadline" ]; then
+      fail "the window shows the title"
+      stop_app
+      return
+    fi
+    sleep 0.5
+  done
+  sleep 1
+  check_close "during the title animation"
+}
+
+close_during_drop() {
+  launch || return
+  press space space
+  wait_for_picture menu menu 20 || {
+    fail "the window shows the menu"
+    stop_app
+    return
+  }
+  press Down Return 3 3 3 Return
+  # The drop lasts more than 6 s; the scene of sky and ground replaces the whole page.
+  deadline=$(($(now_ms) + 20000))
+  until shoot drop && [ "$(agreement drop short)" -lt 5000 ]; do
+    if [ "$(now_ms)" -gt "$deadline" ]; then
+      fail "the window shows the drop"
+      stop_app
+      return
+    fi
+    sleep 0.3
+  done
+  sleep 1
+  check_close "during a drop"
+}
+
+close_at_menu() {
+  launch || return
+  press space space
+  wait_for_picture menu-2 menu 20 || {
+    fail "the window shows the menu"
+    stop_app
+    return
+  }
+  check_close "at the menu"
+}
+
+whole_session
+close_during_title
+close_during_drop
+close_at_menu
+
+if [ -s "$work/app.log" ]; then
+  echo "the program wrote to standard error:"
+  cat "$work/app.log"
+fi
+if [ "$failures" -gt 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all checks hold"
