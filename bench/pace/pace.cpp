@@ -1,0 +1,234 @@
+// How closely the window back end keeps the pace the animations were made for: the drop of the
+// demonstration, the poses of the title and the blink of the entry cursor, each timed on the wall
+// clock beside its designed duration (one count of a delay loop is 10 µs).
+//
+//   bombdrop-pace [DROPS]     needs a display; bench/pace.sh gives it a virtual one of its own
+//
+// Exit status 0 when every drop keeps within 3% of its designed duration, 1 when one does not.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/scenario.h"
+#include "display/surface.h"
+#include "platform/headless.h"
+#include "platform/window.h"
+#include "screens/screens.h"
+#include "task/task.h"
+
+namespace bombdrop {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
+
+// One moment at which the back end found the picture changed since it last looked.
+struct Change {
+  Clock::time_point at;
+  Surface surface;
+};
+
+// Passes everything on to the window, and while watching notes when the picture changes and how
+// many counts of delay the program asks for.
+class WatchingBackend : public Backend {
+ public:
+  explicit WatchingBackend(Backend& window) : window_(window) {}
+
+  void Wait(std::int64_t counts, const Surface& surface) override {
+    Look(surface);
+    delay_counts_ += counts;
+    window_.Wait(counts, surface);
+  }
+  std::string TakeKey(const Surface& surface) override {
+    Look(surface);
+    return window_.TakeKey(surface);
+  }
+  void AwaitStopKey(const Surface& surface) override { window_.AwaitStopKey(surface); }
+  [[noreturn]] void End(int status, const Surface& surface) override {
+    window_.End(status, surface);
+    throw ProgramEnd{status};  // the window has thrown it already
+  }
+
+  // Watching compares whole pictures at every call: leave it off while timing the drop.
+  void Watch(bool on) {
+    if (on && !watching_) {
+      changes_.clear();
+      seen_valid_ = false;
+    }
+    watching_ = on;
+  }
+  void ResetDelayCounts() { delay_counts_ = 0; }
+  std::int64_t DelayCounts() const { return delay_counts_; }
+  const std::vector<Change>& Changes() const { return changes_; }
+
+ private:
+  void Look(const Surface& surface) {
+    if (!watching_) return;
+    if (seen_valid_ && surface.pixels == seen_.pixels && surface.palette == seen_.palette) return;
+    seen_ = surface;
+    seen_valid_ = true;
+    changes_.push_back({Clock::now(), surface});
+  }
+
+  Backend& window_;
+  bool watching_ = false;
+  Surface seen_;
+  bool seen_valid_ = false;
+  std::vector<Change> changes_;
+  std::int64_t delay_counts_ = 0;
+};
+
+// Keys arrive as the window's own events would bring them.
+void PushTypedText(const char* text) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  std::strncpy(event.text.text, text, sizeof event.text.text - 1);
+  SDL_PushEvent(&event);
+}
+
+void PushKeyDown(SDL_Keycode key) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.sym = key;
+  SDL_PushEvent(&event);
+}
+
+// A key pushed from another thread after `delay`, while the program runs its screen.
+std::thread PushLater(std::chrono::milliseconds delay, void (*push)()) {
+  return std::thread([delay, push] {
+    std::this_thread::sleep_for(delay);
+    push();
+  });
+}
+
+struct Spread {
+  double mean = 0, least = 0, most = 0;
+  std::size_t count = 0;
+};
+
+Spread SpreadOf(const std::vector<double>& values) {
+  Spread s;
+  if (values.empty()) return s;
+  s.count = values.size();
+  s.least = *std::min_element(values.begin(), values.end());
+  s.most = *std::max_element(values.begin(), values.end());
+  for (double v : values) s.mean += v;
+  s.mean /= double(values.size());
+  return s;
+}
+
+void PrintSpread(const char* what, double designed, const Spread& s) {
+  std::printf("%s: designed %.3f s, measured %.3f s (%zu, from %.3f to %.3f s), ratio %.4f\n", what,
+              designed, s.mean, s.count, s.least, s.most, s.mean / designed);
+}
+
+// The title, its intro key given at once and Space after its fifth pose: the moments between the
+// poses, each a pause of 200000 counts and the drawing of the next pose.
+void MeasureTitle(WatchingBackend& backend, Scenario& scenario) {
+  PushTypedText(" ");
+  std::thread space = PushLater(std::chrono::milliseconds(9000), [] { PushTypedText(" "); });
+  backend.Watch(true);
+  ShowTitle(scenario);
+  backend.Watch(false);
+  space.join();
+  // Between two poses the picture changes twice in quick succession at most (the end of a round
+  // erases before the next pose is drawn); the poses themselves stand for the pause.
+  std::vector<double> poses;
+  const auto& changes = backend.Changes();
+  for (std::size_t i = 1; i < changes.size(); ++i) {
+    const double gap = Seconds(changes[i].at - changes[i - 1].at);
+    if (gap > 1) poses.push_back(gap);
+  }
+  PrintSpread("title pose", 2.0, SpreadOf(poses));
+}
+
+// The drop of the demonstration at 500 m: a hit with the tank blast and the rings.
+bool MeasureDrops(WatchingBackend& backend, Scenario& scenario, int drops) {
+  bool within = true;
+  for (int run = 1; run <= drops; ++run) {
+    scenario.HeightIndex = 1;
+    scenario.Distance = scenario.Answers[1];
+    std::string unused_answer;
+    float demo_mode = 100;
+    backend.ResetDelayCounts();
+    const auto start = Clock::now();
+    const DropReport report = RunDrop(scenario, unused_answer, demo_mode);
+    const double measured = Seconds(Clock::now() - start);
+    const double designed = double(backend.DelayCounts() * kMicrosecondsPerCount) / 1e6;
+    const double ratio = measured / designed;
+    std::printf(
+        "drop %d (demonstration at 500 m, %d steps, %s, %d ring steps): designed %.2f s, "
+        "measured %.3f s, ratio %.4f\n",
+        run, report.steps, report.tank_hit ? "a hit" : "a miss", report.ring_steps, designed,
+        measured, ratio);
+    if (std::fabs(ratio - 1) > 0.03) within = false;
+  }
+  return within;
+}
+
+// Whether the entry cursor stands in the field (row 8, column 67) of the short statement.
+bool CursorShown(const Surface& surface) {
+  constexpr int kX = (67 - 1) * 8, kY = (8 - 1) * 14;
+  for (int y = kY; y < kY + 14; ++y) {
+    for (int x = kX; x < kX + 8; ++x) {
+      if (surface.pixels[y * kScreenWidth + x] != 0) return true;
+    }
+  }
+  return false;
+}
+
+// The short statement left alone for a while, then Esc: how long the cursor stays on and off.
+void MeasureBlink(WatchingBackend& backend, Scenario& scenario) {
+  std::thread esc = PushLater(std::chrono::milliseconds(5200), [] { PushKeyDown(SDLK_ESCAPE); });
+  std::string retry_answer;
+  backend.Watch(true);
+  RunShortStatement(scenario, retry_answer);
+  backend.Watch(false);
+  esc.join();
+  std::vector<double> on, off;
+  const auto& changes = backend.Changes();
+  // The first change is the page itself; from then on each change turns the cursor on or off.
+  for (std::size_t i = 1; i + 1 < changes.size(); ++i) {
+    const double lasted = Seconds(changes[i + 1].at - changes[i].at);
+    (CursorShown(changes[i].surface) ? on : off).push_back(lasted);
+  }
+  PrintSpread("cursor on", 0.5, SpreadOf(on));
+  PrintSpread("cursor off", 0.5, SpreadOf(off));
+}
+
+}  // namespace
+}  // namespace bombdrop
+
+int main(int argc, char** argv) {
+  using namespace bombdrop;
+  const int drops = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const auto window = OpenWindowBackend();
+  if (!window) return 2;
+  WatchingBackend backend(*window);
+  StartDisplay(backend);
+  bool within = true;
+  try {
+    SetGraphicsMode(9);
+    Scenario scenario = MakeScenario();
+    MeasureTitle(backend, scenario);
+    within = MeasureDrops(backend, scenario, drops);
+    MeasureBlink(backend, scenario);
+  } catch (const ProgramEnd& end) {
+    std::fprintf(stderr, "bombdrop-pace: the program ended early (status %d)\n", end.status);
+    return 2;
+  }
+  std::printf("every drop within 3%% of its designed duration: %s\n", within ? "yes" : "no");
+  return within ? 0 : 1;
+}
