@@ -4,6 +4,7 @@
 //   build/bombdrop_bench [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -34,8 +35,11 @@ void BM_ReplaySession(benchmark::State& state) {
     return;
   }
   double program_seconds = 0;
+  std::chrono::steady_clock::duration wall{};
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     const ReplayResult result = RunReplay(session, "", true);
+    wall += std::chrono::steady_clock::now() - start;
     if (result.status != 0) {
       state.SkipWithError("the session does not end with status 0");
       return;
@@ -44,8 +48,8 @@ void BM_ReplaySession(benchmark::State& state) {
     benchmark::DoNotOptimize(result.screen.pixels.data());
   }
   state.counters["program_s"] = program_seconds;
-  state.counters["speed"] =
-      benchmark::Counter(program_seconds, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["speed_x"] =
+      program_seconds * double(state.iterations()) / std::chrono::duration<double>(wall).count();
 }
 BENCHMARK(BM_ReplaySession)->Unit(benchmark::kMillisecond)->UseRealTime();
 
