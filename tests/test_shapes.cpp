@@ -181,6 +181,13 @@ TEST_F(ShapesTest, FarOffAndMeaninglessPointsAreClipped) {
   EXPECT_EQ(Display().last_x, 32767);  // the fill's point, saturated
   EXPECT_EQ(Display().last_y, -3);
 
+  // A segment from the limit of a single down to a row above the screen stays above it: the
+  // near end must not be lost beside the far one while the far end is brought in.
+  Blank();
+  DrawLine(639.5f, -big, 1, -12990, 1);
+  DrawLine(1, -12990, 639.5f, -big, 1);
+  EXPECT_EQ(SetPixels(), (PixelSet{}));
+
   Blank();
   DrawLine(10, 10, std::nanf(""), 20, 4);
   SetPixel(std::nanf(""), 3, 4);

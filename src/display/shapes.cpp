@@ -104,6 +104,9 @@ bool BringWithinReach(Point& p0, Point& p1) {
     const auto whole = [](long double v) {
       return std::clamp(std::nearbyintl(v), -kExactReach, kExactReach);
     };
+    // From the nearer end: the far end's coordinates may dwarf the near end's, and counting
+    // from the far one would lose the near one in the rounding.
+    if (t > 0.5L) return Point{whole(p1.x - (1 - t) * dx), whole(p1.y - (1 - t) * dy)};
     return Point{whole(p0.x + t * dx), whole(p0.y + t * dy)};
   };
   const Point start = at(t0), end = at(t1);
