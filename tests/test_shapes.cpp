@@ -520,6 +520,35 @@ TEST_F(ShapesTest, SpriteRoundTripUnderTheTitleWindow) {
   EXPECT_EQ(PixelAt(368, 310), 9);
 }
 
+// A sprite wider than the screen, put with its left part off it: the columns on the screen are
+// the buffer's own, read pixel by pixel from the planes, whatever byte boundary the edge cuts.
+TEST_F(ShapesTest, SpritePutAcrossTheLeftEdgeKeepsItsColumns) {
+  constexpr int kWidth = 700, kHeight = 3;
+  const std::size_t plane_bytes = (kWidth + 7) / 8;
+  SpriteBuffer sprite{std::vector<float>((SpriteBytes(kWidth, kHeight) + 3) / 4)};
+  auto* bytes = reinterpret_cast<unsigned char*>(sprite.cells.data());
+  bytes[0] = kWidth & 0xff;
+  bytes[1] = kWidth >> 8;
+  bytes[2] = kHeight;
+  for (std::size_t i = 4; i < SpriteBytes(kWidth, kHeight); ++i)
+    bytes[i] = static_cast<unsigned char>(i * 37 + i / 7);
+  const auto stored = [&](int column, int row) {
+    const unsigned char* planes = bytes + 4 + 4 * plane_bytes * row;
+    int attribute = 0;
+    for (int plane = 0; plane < 4; ++plane)
+      if (planes[plane * plane_bytes + column / 8] & (0x80 >> column % 8)) attribute |= 1 << plane;
+    return attribute;
+  };
+  for (const int left : {-60, -61, -67, -68}) {
+    Blank();
+    PutSprite(static_cast<float>(left), 10, sprite);
+    for (int row = 0; row < kHeight; ++row)
+      for (int x = 0; x <= left + kWidth - 1; ++x)
+        ASSERT_EQ(PixelAt(x, 10 + row), stored(x - left, row)) << left << ": " << x;
+    for (int x = left + kWidth; x < kScreenWidth; ++x) ASSERT_EQ(PixelAt(x, 10), 0);
+  }
+}
+
 TEST_F(ShapesTest, SpriteThatDoesNotFitStops) {
   SpriteBuffer buffer{std::vector<float>(41)};  // 164 bytes: 31 x 10 just fits
   CaptureSprite(0, 0, 30, 9, buffer);

@@ -6,7 +6,10 @@
 #include "display/shapes.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -610,6 +613,21 @@ void CaptureSprite(float x1, float y1, float x2, float y2, SpriteBuffer& buffer,
   RecordLastPoint(x2, y2, b);
 }
 
+namespace {
+// A plane's byte spread over eight pixels in memory order, the top bit (the leftmost pixel) first:
+// byte i of the result is 1 when bit 7 - i is set.
+constexpr auto kSpread = [] {
+  std::array<std::uint64_t, 256> spread{};
+  for (unsigned b = 0; b < 256; ++b)
+    for (int i = 0; i < 8; ++i)
+      if (b & (0x80u >> i)) {
+        const int shift = std::endian::native == std::endian::little ? 8 * i : 8 * (7 - i);
+        spread[b] |= std::uint64_t{1} << shift;
+      }
+  return spread;
+}();
+}  // namespace
+
 void PutSprite(float x, float y, const SpriteBuffer& buffer, std::size_t first_cell) {
   const Point p = ToPixel(x, y);
   // The size words must agree with what the buffer holds, or the put would read past its end.
@@ -627,18 +645,25 @@ void PutSprite(float x, float y, const SpriteBuffer& buffer, std::size_t first_c
     // beyond its first row are left out.
     if (p.x + (width - 1) >= 0) {
       const auto left = static_cast<int>(p.x), first_row = static_cast<int>(p.y);
+      const int skipped = std::max(0, -left);  // columns left of the screen
       const unsigned char* row_bytes = bytes + 4;
       const std::size_t plane_bytes = (static_cast<std::size_t>(width) + 7) / 8;
+      // The bytes that hold the columns on the screen: at most 640 of them, so 81 bytes.
+      const std::size_t first_byte = static_cast<std::size_t>(skipped) / 8;
+      std::uint8_t row[kScreenWidth + 8];
       for (int r = 0; r < height; ++r, row_bytes += 4 * plane_bytes) {
         const int y_row = upward ? first_row - r : first_row + r;
         if (y_row < 0 || y_row > kBottom) continue;
-        for (int c = std::max(0, -left); c < width; ++c) {
-          const unsigned char mask = static_cast<unsigned char>(0x80 >> (c % 8));
-          int attribute = 0;
-          for (int plane = 0; plane < 4; ++plane)
-            if (row_bytes[plane * plane_bytes + c / 8] & mask) attribute |= 1 << plane;
-          PixelAt(left + c, y_row) = static_cast<std::uint8_t>(attribute);
+        // Eight pixels at a time: each plane's byte spread over them, one bit per plane.
+        for (std::size_t k = first_byte; k < plane_bytes; ++k) {
+          const std::uint64_t eight = kSpread[row_bytes[k]] |
+                                      kSpread[row_bytes[plane_bytes + k]] << 1 |
+                                      kSpread[row_bytes[2 * plane_bytes + k]] << 2 |
+                                      kSpread[row_bytes[3 * plane_bytes + k]] << 3;
+          std::memcpy(row + 8 * (k - first_byte), &eight, sizeof eight);
         }
+        std::memcpy(&PixelAt(left + skipped, y_row), row + (skipped - 8 * first_byte),
+                    static_cast<std::size_t>(width - skipped));
       }
     }
   }
