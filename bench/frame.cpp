@@ -8,23 +8,11 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/window.h"
 #include "replay_run.h"
 
 namespace bombdrop {
 namespace {
-
-// The conversion as the window back end does it when it uploads a changed picture: the palette
-// as 16 colours once, then one lookup per pixel into rows `pitch` bytes apart.
-void ConvertFrame(const Surface& surface, void* pixels, int pitch) {
-  std::array<std::uint32_t, 16> colours;
-  for (int i = 0; i < 16; ++i)
-    colours[i] = 0xFF000000u | ColourNumberToRgb(surface.palette[i] & 63);
-  for (int y = 0; y < kScreenHeight; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-    const std::uint8_t* attributes = surface.pixels.data() + y * kScreenWidth;
-    for (int x = 0; x < kScreenWidth; ++x) row[x] = colours[attributes[x] & 15];
-  }
-}
 
 Surface MenuPicture() {
   return RunReplay("space space snap:menu").snapshots.at("menu");
@@ -34,7 +22,7 @@ void BM_ConvertFrame(benchmark::State& state) {
   const Surface surface = MenuPicture();
   std::vector<std::uint32_t> texture(kScreenWidth * kScreenHeight);
   for (auto _ : state) {
-    ConvertFrame(surface, texture.data(), kScreenWidth * 4);
+    ConvertPicture(surface, texture.data(), kScreenWidth * 4);
     benchmark::DoNotOptimize(texture.data());
     benchmark::ClobberMemory();
   }
@@ -66,7 +54,7 @@ void BM_UploadFrame(benchmark::State& state) {
         state.SkipWithError(SDL_GetError());
         break;
       }
-      ConvertFrame(surface, pixels, pitch);
+      ConvertPicture(surface, pixels, pitch);
       SDL_UnlockTexture(texture);
     }
   }

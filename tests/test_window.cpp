@@ -2,9 +2,11 @@
 // the program's behaviour when no display can be opened.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "display/codepage.h"
 #include "platform/keys.h"
@@ -77,6 +79,28 @@ TEST(WindowLayout, PreScaleReachesThePictureSizeWithWholeFactors) {
 
 std::string Extended(int scan_code) {
   return std::string{'\0', static_cast<char>(scan_code)};
+}
+
+// The window shows what the palette registers say, register 0 included, and writes nothing
+// past each row's 640 pixels when the texture's rows are longer.
+TEST(WindowPicture, AttributesGoThroughThePaletteRegisters) {
+  Surface surface;
+  surface.pixels.fill(0);
+  surface.palette = {1, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+  surface.palette[0] = 6;  // SetColor writes register 0: every attribute-0 pixel changes
+  surface.pixels[0] = 15;
+  surface.pixels[kScreenWidth + 1] = 6;
+  surface.pixels[kScreenWidth * kScreenHeight - 1] = 9;
+  constexpr int kPitch = (kScreenWidth + 3) * 4;
+  std::vector<std::uint32_t> texture(kPitch / 4 * kScreenHeight, 0x12345678u);
+  ConvertPicture(surface, texture.data(), kPitch);
+  const auto at = [&](int x, int y) { return texture[y * (kPitch / 4) + x]; };
+  EXPECT_EQ(at(0, 0), 0xFFFFFFFFu);             // register 15: 63, white
+  EXPECT_EQ(at(1, 0), 0xFFAAAA00u);             // register 0: 6, dark yellow
+  EXPECT_EQ(at(1, 1), 0xFFAA5500u);             // register 6: 20, brown
+  EXPECT_EQ(at(639, 349), 0xFF5555FFu);         // register 9: 57, light blue
+  EXPECT_EQ(at(kScreenWidth, 0), 0x12345678u);  // the rest of the row stays
+  EXPECT_EQ(at(kScreenWidth + 2, 349), 0x12345678u);
 }
 
 TEST(WindowKeys, KeysWithoutCharactersGiveThePcCodes) {

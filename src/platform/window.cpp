@@ -482,21 +482,25 @@ bool WindowBackend::PrepareEnlarged(const PixelRect& rect) {
 }
 
 void WindowBackend::UploadPicture(const Surface& surface) {
-  std::array<Uint32, 16> colours;
-  for (int i = 0; i < 16; ++i)
-    colours[i] = 0xFF000000u | ColourNumberToRgb(surface.palette[i] & 63);
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch) != 0) return;
+  ConvertPicture(surface, pixels, pitch);
+  SDL_UnlockTexture(picture_);
+}
+
+}  // namespace
+
+void ConvertPicture(const Surface& surface, void* pixels, int pitch) {
+  std::array<Uint32, 16> colours;
+  for (int i = 0; i < 16; ++i)
+    colours[i] = 0xFF000000u | ColourNumberToRgb(surface.palette[i] & 63);
   for (int y = 0; y < kScreenHeight; ++y) {
     Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
     const std::uint8_t* attributes = surface.pixels.data() + y * kScreenWidth;
     for (int x = 0; x < kScreenWidth; ++x) row[x] = colours[attributes[x] & 15];
   }
-  SDL_UnlockTexture(picture_);
 }
-
-}  // namespace
 
 std::unique_ptr<Backend> OpenWindowBackend() {
   auto backend = std::make_unique<WindowBackend>();

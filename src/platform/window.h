@@ -35,6 +35,10 @@ PixelRect PictureRect(int output_width, int output_height);
 // stays sharp. At least 1 each; a maximum texture size above 0 limits the enlarged picture.
 PixelSize PreScale(int width, int height, int max_texture_width = 0, int max_texture_height = 0);
 
+// The picture as the window's texture holds it: each attribute through its palette register
+// into an opaque ARGB8888 pixel, rows `pitch` bytes apart.
+void ConvertPicture(const Surface& surface, void* pixels, int pitch);
+
 // The video drivers, of those SDL offers, that show a window (comma-separated, in SDL's order):
 // not those that draw into nothing, and Wayland only when a compositor can be looked for.
 std::string DisplayDrivers(const std::vector<std::string>& drivers, bool wayland_reachable);
