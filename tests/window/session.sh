@@ -1,7 +1,8 @@
 #!/bin/sh
 # The program in a real window on a virtual X display, used the way a pupil uses it: keys typed
 # into the window, what the window shows held against headless runs of the same keys, the window
-# closed at three moments, and the processor time taken while the program waits for a key.
+# closed at three moments, the processor time taken while the program waits for a key, Ctrl+C and
+# a kill, and a display that goes away under the program.
 #
 #   session.sh BOMBDROP BOMBDROP_REPLAY CLOSE_WINDOW
 #
@@ -92,7 +93,9 @@ unset XAUTHORITY
 start_app() {
   rm -f "$work/pid" "$work/status"
   (
-    sh -c 'echo $$ >"$0.new" && mv "$0.new" "$0" && exec "$1"' "$work/pid" "$app" \
+    # As from a terminal: a job started in the background by a script ignores Ctrl+C otherwise.
+    sh -c 'echo $$ >"$0.new" && mv "$0.new" "$0" && exec env --default-signal=INT "$1"' \
+      "$work/pid" "$app" \
       2>>"$work/app.log"
     echo $? >"$work/status.new"
     mv "$work/status.new" "$work/status"
@@ -406,10 +409,82 @@ close_at_menu() {
   check_close "at the menu"
 }
 
+# --- Abrupt ends -------------------------------------------------------------------------------
+
+# Ctrl+C in the terminal the program was started from, or a kill, end it as a closed window does.
+check_signal() {
+  kill "-$1" "$app_pid" 2>/dev/null
+  if wait_for_end 1; then
+    if [ "$app_status" = 0 ]; then
+      pass "SIG$1 $2 ends the program with status 0 after $waited_ms ms"
+    else
+      fail "SIG$1 $2 ends the program with status $app_status"
+    fi
+  else
+    fail "the program still runs 1 s after SIG$1 $2"
+    stop_app
+  fi
+}
+
+signal_during_drop() {
+  launch || return
+  press space space
+  wait_for_picture menu-3 menu 20 || {
+    fail "the window shows the menu"
+    stop_app
+    return
+  }
+  press Down Return 3 3 3 Return
+  sleep 2
+  check_signal TERM "during a drop"
+}
+
+signal_at_title() {
+  launch || return
+  press space
+  sleep 3
+  check_signal INT "during the title animation"
+}
+
+# The display goes away under the program (its server ends): the program must end, not hang.
+display_lost() {
+  Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>"$work/display-2" 2>"$work/xvfb-2.log" &
+  second=$!
+  i=0
+  while [ ! -s "$work/display-2" ]; do
+    i=$((i + 1))
+    if [ $i -gt 300 ] || ! kill -0 "$second" 2>/dev/null; then
+      fail "a second virtual display starts"
+      return
+    fi
+    sleep 0.1
+  done
+  saved_display=$DISPLAY
+  DISPLAY=:$(tr -d '\n' <"$work/display-2")
+  if launch; then
+    press space space
+    sleep 1
+    kill -KILL "$second"
+    wait "$second" 2>/dev/null
+    if wait_for_end 3; then
+      pass "losing the display ends the program after $waited_ms ms (status $app_status)"
+    else
+      fail "the program still runs 3 s after its display went away"
+      stop_app
+    fi
+  else
+    kill "$second" 2>/dev/null
+  fi
+  DISPLAY=$saved_display
+}
+
 whole_session
 close_during_title
 close_during_drop
 close_at_menu
+signal_during_drop
+signal_at_title
+display_lost
 
 if [ -s "$work/app.log" ]; then
   echo "the program wrote to standard error:"
