@@ -409,6 +409,18 @@ TEST_F(ShapesTest, FillClosesOnTheBorderAndPaintsOtherColours) {
   FloodFill(150, 105, 2);  // border -1: its own paint colour, so the region's 4s are painted
   EXPECT_EQ(PixelAt(150, 120), 2);
   EXPECT_EQ(PixelAt(99, 120), 2);  // ... and the 12 border too is crossed
+
+  // Any border below 0 counts as none given; one above 15 as attribute 15.
+  Blank();
+  DrawLine(100, 100, 200, 150, 15, LineMode::kBox);
+  FloodFill(150, 105, 5, -7);
+  EXPECT_EQ(PixelAt(99, 120), 5);
+  Blank();
+  DrawLine(100, 100, 200, 150, 15, LineMode::kBox);
+  FloodFill(150, 105, 5, 99);
+  EXPECT_EQ(PixelAt(150, 120), 5);
+  EXPECT_EQ(PixelAt(100, 120), 15);
+  EXPECT_EQ(PixelAt(99, 120), 0);
 }
 
 TEST_F(ShapesTest, FillStopsAtASpanAlreadyPainted) {

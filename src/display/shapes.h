@@ -29,6 +29,7 @@ void SetPixel(float x, float y, int colour = -1);
 int ReadPixel(float x, float y);
 void DrawArc(float cx, float cy, float radius, int colour = -1);
 void DrawArc(float cx, float cy, float radius, int colour, float start, float end);
+// A border below 0 is the paint colour, as when none is given; above 15, attribute 15.
 void FloodFill(float x, float y, int paint, int border = -1);
 void CaptureSprite(float x1, float y1, float x2, float y2, SpriteBuffer& buffer,
                    std::size_t first_cell = 0);

@@ -10,6 +10,7 @@
 // The stop writes its message to standard error; run with -close_fd_mask=2 to keep it quiet.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstddef>
@@ -335,7 +336,7 @@ void OneOperation(FuzzedDataProvider& in) {
       Trace("FloodFill(%.9g, %.9g, %d, %d);", x, y, paint, border);
       FloodFill(x, y, paint, border);
       const int painted = ShapeColour(paint);
-      CheckChanges(before, nullptr, painted, border == -1 ? painted : ShapeColour(border),
+      CheckChanges(before, nullptr, painted, border < 0 ? painted : std::min(border, 15),
                    "FloodFill");
       CheckDrawingColour(painted, "FloodFill");
       break;
