@@ -8,6 +8,7 @@
 #include "app/scenario.h"
 #include "display/surface.h"
 #include "platform/headless.h"
+#include "screen_checks.h"
 #include "screens/screens.h"
 #include "task/task.h"
 
@@ -42,18 +43,6 @@ class WatchingBackend : public HeadlessBackend {
   int long_waits = 0;  // the blast and the ring steps
   int bursts = 0;
 };
-
-int At(const Surface& s, int x, int y) {
-  return s.pixels[y * kScreenWidth + x];
-}
-
-int CountColour(const Surface& s, int colour, int x0, int y0, int x1, int y1) {
-  int count = 0;
-  for (int y = y0; y <= y1; ++y) {
-    for (int x = x0; x <= x1; ++x) count += At(s, x, y) == colour;
-  }
-  return count;
-}
 
 int LeftmostColumnOf(const Surface& s, int colour) {
   for (int x = 0; x < kScreenWidth; ++x) {

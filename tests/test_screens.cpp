@@ -16,30 +16,11 @@
 #include "platform/font.h"
 #include "platform/headless.h"
 #include "replay_run.h"
+#include "screen_checks.h"
 #include "screens/screens.h"
 
 namespace bombdrop {
 namespace {
-
-int At(const Surface& s, int x, int y) {
-  return s.pixels[static_cast<std::size_t>(y) * 640 + x];
-}
-
-// True when the text cells from (row, column) on show `text` (code page 866) as glyphs of
-// `attribute` on attribute 0.
-bool ShowsText(const Surface& s, int row, int column, std::string_view text, int attribute) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const int code = static_cast<unsigned char>(text[i]);
-    const int left = (column - 1 + static_cast<int>(i)) * 8;
-    for (int r = 0; r < kGlyphHeight; ++r) {
-      for (int c = 0; c < 8; ++c) {
-        const bool set = kFontGlyphs[code * kGlyphHeight + r] & (0x80 >> c);
-        if (At(s, left + c, (row - 1) * kGlyphHeight + r) != (set ? attribute : 0)) return false;
-      }
-    }
-  }
-  return true;
-}
 
 struct Extent {
   int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
@@ -170,8 +151,8 @@ TEST_F(IntroTest, DrawsSkyGroundAndMakerLineAndLeavesItsWindowAndColours) {
   EXPECT_EQ(At(s, 320, 100), 0);
   for (const int y : {327, 328, 349}) EXPECT_EQ(At(s, 5, y), 6) << y;  // the brown ground
   EXPECT_EQ(At(s, 5, 326), 0);
-  EXPECT_TRUE(ShowsText(s, 10, 30, "KELDRAN'S WORKS + LYCEUM'S DIGITAL STUDIOS"_cp866, 2));
-  EXPECT_TRUE(ShowsText(s, 11, 45, "ПРЕДСТАВЛЯЮТ:"_cp866, 2));
+  EXPECT_TRUE(TextAt(s, 10, 30, "KELDRAN'S WORKS + LYCEUM'S DIGITAL STUDIOS"_cp866, 2));
+  EXPECT_TRUE(TextAt(s, 11, 45, "ПРЕДСТАВЛЯЮТ:"_cp866, 2));
   EXPECT_EQ(Display().foreground, 2);
   const WorldWindow& w = Display().window;
   EXPECT_TRUE(w.set);
@@ -196,8 +177,8 @@ TEST(TitleTest, OnlySpaceLeavesTheTitle) {
   ASSERT_EQ(stays.status, 0);
   const Surface& title = stays.snapshots.at("title");
   EXPECT_EQ(title.palette[0], 11);
-  EXPECT_TRUE(ShowsText(title, 6, 35, "Задание 5"_cp866, 4));
-  EXPECT_TRUE(ShowsText(title, 20, 33, "Нажмите <Пробел>"_cp866, 4));
+  EXPECT_TRUE(TextAt(title, 6, 35, "Задание 5"_cp866, 4));
+  EXPECT_TRUE(TextAt(title, 20, 33, "Нажмите <Пробел>"_cp866, 4));
   EXPECT_EQ(stays.screen.palette[0], 11);  // the run ended on the title
 
   const ReplayResult leaves = RunReplay("space up type:x space snap:menu");
@@ -264,12 +245,12 @@ constexpr int kItemRows[] = {6, 9, 12, 15, 18};
 int MarkerRow(const Surface& s) {
   int found = 0;
   for (const int row : kItemRows) {
-    const bool left = ShowsText(s, row, 19, "\x10", 10);
-    const bool right = ShowsText(s, row, 62, "\x11", 10);
+    const bool left = static_cast<bool>(TextAt(s, row, 19, "\x10", 10));
+    const bool right = static_cast<bool>(TextAt(s, row, 62, "\x11", 10));
     if (left && right) {
       if (found) return 0;
       found = row;
-    } else if (!ShowsText(s, row, 19, " ", 10) || !ShowsText(s, row, 62, " ", 10)) {
+    } else if (!TextAt(s, row, 19, " ", 10) || !TextAt(s, row, 62, " ", 10)) {
       return 0;
     }
   }
@@ -277,8 +258,8 @@ int MarkerRow(const Surface& s) {
 }
 
 bool ShowsMenu(const Surface& s) {
-  return s.palette[0] == 1 && ShowsText(s, 12, 30, "Математическое решение"_cp866, 10) &&
-         ShowsText(s, 20, 13, "Выбор пунктов осуществляется с помощью следующих клавиш:"_cp866, 10);
+  return s.palette[0] == 1 && TextAt(s, 12, 30, "Математическое решение"_cp866, 10) &&
+         TextAt(s, 20, 13, "Выбор пунктов осуществляется с помощью следующих клавиш:"_cp866, 10);
 }
 
 TEST(MenuTest, DrawsThreeRedBoxesOnTheirPixelRowsAndColumns) {
@@ -302,12 +283,12 @@ TEST(MenuTest, DrawsThreeRedBoxesOnTheirPixelRowsAndColumns) {
     EXPECT_EQ(At(s, 480, box.bottom), 0);
     EXPECT_EQ(At(s, 161, box.top + 1), 0);
   }
-  EXPECT_TRUE(ShowsText(s, 6, 34, "Полное условие"_cp866, 10));
-  EXPECT_TRUE(ShowsText(s, 9, 27, "Краткое условие и исполнение"_cp866, 10));
-  EXPECT_TRUE(ShowsText(s, 15, 35, "Демонстрация"_cp866, 10));
-  EXPECT_TRUE(ShowsText(s, 18, 38, "Выход"_cp866, 10));
-  EXPECT_TRUE(ShowsText(s, 22, 35, "или      <Tab>"_cp866, 10));
-  EXPECT_TRUE(ShowsText(s, 23, 21, "Выбор пункта: клавиша <Enter> "_cp866, 10));
+  EXPECT_TRUE(TextAt(s, 6, 34, "Полное условие"_cp866, 10));
+  EXPECT_TRUE(TextAt(s, 9, 27, "Краткое условие и исполнение"_cp866, 10));
+  EXPECT_TRUE(TextAt(s, 15, 35, "Демонстрация"_cp866, 10));
+  EXPECT_TRUE(TextAt(s, 18, 38, "Выход"_cp866, 10));
+  EXPECT_TRUE(TextAt(s, 22, 35, "или      <Tab>"_cp866, 10));
+  EXPECT_TRUE(TextAt(s, 23, 21, "Выбор пункта: клавиша <Enter> "_cp866, 10));
   // The two arrows beside "Вверх:" and "Вниз:".
   EXPECT_EQ(At(s, 223, 281), 10);
   EXPECT_EQ(At(s, 223, 305), 10);
@@ -381,7 +362,7 @@ TEST(PageTest, OnlySpaceLeavesTheFullStatementAndTheSolution) {
     const ReplayResult r = RunReplay(kMenu + c.open +
                                      " esc enter tab up down bksp f10 type:q0 snap:page"
                                      " space snap:menu");
-    EXPECT_TRUE(ShowsText(r.snapshots.at("page"), c.row, c.column, c.line, 10));
+    EXPECT_TRUE(TextAt(r.snapshots.at("page"), c.row, c.column, c.line, 10));
     EXPECT_TRUE(ShowsMenu(r.snapshots.at("menu")));
     EXPECT_EQ(MarkerRow(r.snapshots.at("menu")), c.menu_row);
   }
@@ -398,17 +379,17 @@ TEST(PageTest, FullStatementDrawsANewHeightOnEveryVisit) {
     const Surface& s = r.snapshots.at("visit" + std::to_string(visit));
     const std::string line = std::string("высоте"_cp866) + " " + heights[visit - 1] + " " +
                              std::string("м. На некотором расстоянии от"_cp866);
-    EXPECT_TRUE(ShowsText(s, 13, 21, line, 10));
+    EXPECT_TRUE(TextAt(s, 13, 21, line, 10));
   }
 }
 
 TEST(PageTest, FullStatementTextAndItsBox) {
   const ReplayResult r = RunReplay(kMenu + "enter snap:page");
   const Surface& s = r.snapshots.at("page");
-  EXPECT_TRUE(ShowsText(s, 12, 21, "летит равномерно со скоростью 180 км/ч на"_cp866, 10));
-  EXPECT_TRUE(ShowsText(s, 14, 21, "него в том же направлении равномерно дви-"_cp866, 10));
-  EXPECT_TRUE(ShowsText(s, 18, 21, "разила танк."_cp866, 10));
-  EXPECT_TRUE(ShowsText(s, 23, 33, "Нажмите <Пробел>"_cp866, 10));
+  EXPECT_TRUE(TextAt(s, 12, 21, "летит равномерно со скоростью 180 км/ч на"_cp866, 10));
+  EXPECT_TRUE(TextAt(s, 14, 21, "него в том же направлении равномерно дви-"_cp866, 10));
+  EXPECT_TRUE(TextAt(s, 18, 21, "разила танк."_cp866, 10));
+  EXPECT_TRUE(TextAt(s, 23, 33, "Нажмите <Пробел>"_cp866, 10));
   // The box's top edge lies on the top pixel row of text row 11.
   for (int x = 153; x <= 498; ++x) {
     ASSERT_EQ(At(s, x, 140), 4) << x;
@@ -423,9 +404,9 @@ TEST(PageTest, FullStatementTextAndItsBox) {
 TEST(PageTest, SolutionDrawsItsFormulasAndFramedResult) {
   const ReplayResult r = RunReplay(kMenu + "down down enter snap:page");
   const Surface& s = r.snapshots.at("page");
-  EXPECT_TRUE(ShowsText(s, 9, 21, "начальное раcстояние от самолета до танка"_cp866, 10));
-  EXPECT_TRUE(ShowsText(s, 11, 25, "и танком за время падения снаряда:"_cp866, 10));
-  EXPECT_TRUE(ShowsText(s, 23, 33, "Нажмите <Пробел>"_cp866, 10));
+  EXPECT_TRUE(TextAt(s, 9, 21, "начальное раcстояние от самолета до танка"_cp866, 10));
+  EXPECT_TRUE(TextAt(s, 11, 25, "и танком за время падения снаряда:"_cp866, 10));
+  EXPECT_TRUE(TextAt(s, 23, 33, "Нажмите <Пробел>"_cp866, 10));
   // Straight strokes of the pen strings; each continues from the operation before it.
   struct Stroke {
     int x0, y0, x1, y1, colour;
@@ -526,8 +507,8 @@ TEST(FarewellTest, ExitItemShowsTheFarewellAndEndsWithoutAKey) {
   EXPECT_EQ(r.snapshots.count("after"), 0u);  // ended before the next key was read
   const Surface& s = r.screen;
   EXPECT_EQ(s.palette[0], 0);
-  EXPECT_TRUE(ShowsText(s, 12, 28, "СПАСИБО  ЗА  ПОСЕЩЕНИЕ!"_cp866, 14));
-  EXPECT_TRUE(ShowsText(s, 23, 30, "15 апреля 2000 года"_cp866, 14));
+  EXPECT_TRUE(TextAt(s, 12, 28, "СПАСИБО  ЗА  ПОСЕЩЕНИЕ!"_cp866, 14));
+  EXPECT_TRUE(TextAt(s, 23, 30, "15 апреля 2000 года"_cp866, 14));
   // Nothing of the menu is left outside the two lines.
   for (int y = 0; y < 350; ++y) {
     if (y / kGlyphHeight == 11 || y / kGlyphHeight == 22) continue;
