@@ -1,13 +1,10 @@
 // bombdrop-replay: runs the whole program without a window, fed by a key script, and writes
 // snapshots of the screen as PNG files.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
+#include "platform/files.h"
 #include "replay_run.h"
 
 namespace {
@@ -19,33 +16,26 @@ int Usage() {
   return 2;
 }
 
-bool UsableFolder(const std::string& folder) {
-  struct stat st {};
-  return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-         access(folder.c_str(), W_OK | X_OK) == 0;
-}
-
 }  // namespace
 
-int main(int argc, char** argv) {
+// The runner itself, on its arguments (UTF-8, without the program's name).
+int ReplayMain(const std::vector<std::string>& args) {
   std::string tokens, folder = ".";
   bool have_tokens = false, from_script = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (i + 1 >= argc) return Usage();
-    const std::string value = argv[++i];
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (i + 1 >= args.size()) return Usage();
+    const std::string& value = args[++i];
     if (arg == "--keys" && !have_tokens) {
       tokens = value;
       have_tokens = true;
     } else if (arg == "--script" && !have_tokens) {
-      std::ifstream in(value, std::ios::binary);
-      if (!in) {
+      const auto text = bombdrop::ReadWholeFile(value);
+      if (!text) {
         std::fprintf(stderr, "bombdrop-replay: cannot read script '%s'\n", value.c_str());
         return 2;
       }
-      std::ostringstream text;
-      text << in.rdbuf();
-      tokens = text.str();
+      tokens = *text;
       have_tokens = from_script = true;
     } else if (arg == "--out") {
       folder = value;
@@ -54,7 +44,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!have_tokens) return Usage();
-  if (!UsableFolder(folder)) {
+  if (!bombdrop::IsWritableFolder(folder)) {
     std::fprintf(stderr, "bombdrop-replay: cannot write snapshots to folder '%s'\n",
                  folder.c_str());
     return 2;
@@ -63,3 +53,9 @@ int main(int argc, char** argv) {
   if (!result.error.empty()) std::fprintf(stderr, "bombdrop-replay: %s\n", result.error.c_str());
   return result.status;
 }
+
+#ifndef _WIN32
+int main(int argc, char** argv) {
+  return ReplayMain(std::vector<std::string>(argv + 1, argv + argc));
+}
+#endif

@@ -1,8 +1,8 @@
 #include "app/scenario.h"
 
-#include <bit>
 #include <cmath>
 
+#include "display/float_bits.h"
 #include "display/surface.h"
 #include "screens/screens.h"
 
@@ -13,7 +13,7 @@ Scenario MakeScenario() {
   // The sprite buffers are sized from the rectangles the intro captures, in four-byte cells.
   s.TankSprite.cells.assign(static_cast<std::size_t>(std::floor(185.0f)) + 4 + 1, 0.0f);
   s.PlaneSprite.cells.assign(static_cast<std::size_t>(std::floor(219.375f)) + 4 + 1, 0.0f);
-  s.DegToRad = std::bit_cast<float>(0x3C8EFA35u);  // the single nearest pi/180
+  s.DegToRad = FloatFromBits(0x3C8EFA35u);  // the single nearest pi/180
   s.PlaneSpeedKmh = 180;
   s.TankSpeedKmh = 60;
   s.MenuRow = 6;

@@ -6,12 +6,12 @@
 // remainders, so that a turned picture closes up where it should.
 #include "display/picture.h"
 
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 
+#include "display/float_bits.h"
 #include "display/shapes.h"
 #include "display/surface.h"
 
@@ -20,7 +20,7 @@ namespace bombdrop {
 namespace {
 
 // The single nearest pi/180, the same factor with which the program turns degrees into radians.
-const float kDegToRad = std::bit_cast<float>(std::uint32_t{0x3C8EFA35});
+const float kDegToRad = FloatFromBits(0x3C8EFA35u);
 
 // The display's aspect ratio: a pixel is 256/187 times as tall as it is wide.
 constexpr long double kAspect = 187.0L / 256.0L;

@@ -513,7 +513,7 @@ void FillFromPixel(long x, long y, int paint, int border) {
   std::unique_ptr<std::uint32_t[]> queue;
   std::unique_ptr<bool[]> waiting;
   try {
-    queue = std::make_unique_for_overwrite<std::uint32_t[]>(kPixels);
+    queue.reset(new std::uint32_t[kPixels]);  // every entry is written before it is read
     waiting = std::make_unique<bool[]>(kPixels);
   } catch (const std::bad_alloc&) {
     StopProgram(StopReason::kOutOfMemory, "FloodFill");

@@ -7,11 +7,11 @@
 // the run is kept as a single and every expression is worked in double from those singles. The
 // offsets of the run (speed times a factor) are never stored: each expression that needs one
 // works it out afresh.
-#include <bit>
 #include <cmath>
 #include <string>
 
 #include "display/codepage.h"
+#include "display/float_bits.h"
 #include "display/shapes.h"
 #include "display/surface.h"
 #include "task/task.h"
@@ -27,9 +27,9 @@ bool IsSet(float flag) {
 }
 
 // The factors, each a speed in km/h to world x units; they are the singles the run was tuned with.
-constexpr float kPlaneAimFactor = std::bit_cast<float>(0x3D555556u);  // 20 pixels into the bomber
-constexpr float kBombBayFactor = std::bit_cast<float>(0x3E055555u);   // 50 pixels into the bomber
-constexpr float kTankAimFactor = 0.078125f;                           // 30 pixels into the tank
+constexpr float kPlaneAimFactor = FloatFromBits(0x3D555556u);  // 20 pixels into the bomber
+constexpr float kBombBayFactor = FloatFromBits(0x3E055555u);   // 50 pixels into the bomber
+constexpr float kTankAimFactor = 0.078125f;                    // 30 pixels into the tank
 constexpr float kFallFactor = 0.0091875f;
 
 // Attributes of the scene.
