@@ -1,5 +1,7 @@
 // Writing one snapshot: the screen encoded as the PNG file the replay runner writes, in memory
 // and through to a file, for the pictures a session leaves on the screen most often.
+#include "platform/snapshot.h"
+
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -7,7 +9,6 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/snapshot.h"
 #include "replay_run.h"
 
 namespace bombdrop {

@@ -242,21 +242,57 @@ constexpr std::int64_t kLargestRadius = std::int64_t{1} << 40;
 // all fall off the screen.
 constexpr std::int64_t kStepwiseRadius = 2048;
 
+// The arc's limits and the two lines through the centre at those angles. Deciding which side of
+// the lines a point lies on takes a few multiplications; the angle itself is only worked out for
+// the points close to a line, where the sides could tell otherwise than the angle.
 struct ArcRange {
   bool whole = true;
   double start = 0, end = 0;
+  // The limits widened by the tolerance, as unit vectors.
+  double from_x = 1, from_y = 0, to_x = 1, to_y = 0;
+  bool wide = false;      // more than half a turn from the one limit to the other
+  bool by_angle = false;  // the limits overlap: a full turn or more, always decided by the angle
 };
 
-// Whether the point whose offsets on the round circle are (u, v), y up, lies within the arc's
-// closed range of angles, counterclockwise from start to end.
-bool OnArc(const ArcRange& arc, std::int64_t u, std::int64_t v) {
-  if (arc.whole) return true;
+ArcRange PartialArc(float start, float end) {
+  ArcRange arc{false, start, end};
+  const double from = arc.start - kAngleTolerance, to = arc.end + kAngleTolerance;
+  arc.from_x = std::cos(from);
+  arc.from_y = std::sin(from);
+  arc.to_x = std::cos(to);
+  arc.to_y = std::sin(to);
+  const double span = arc.end < arc.start ? to - from + kTwoPi : to - from;
+  arc.wide = span > kTwoPi / 2;
+  arc.by_angle = span >= kTwoPi;
+  return arc;
+}
+
+// The rule itself: whether the point whose offsets on the round circle are (u, v), y up, has its
+// angle within the arc's closed range, counterclockwise from start to end.
+bool OnArcByAngle(const ArcRange& arc, std::int64_t u, std::int64_t v) {
   double angle = std::atan2(static_cast<double>(v), static_cast<double>(u));
   if (angle < 0) angle += kTwoPi;
   const double from = arc.start - kAngleTolerance, to = arc.end + kAngleTolerance;
   if (arc.end < arc.start) return angle >= from || angle <= to;  // through angle 0
   const auto within = [&](double a) { return a >= from && a <= to; };
   return within(angle) || within(angle + kTwoPi) || within(angle - kTwoPi);
+}
+
+// Points whose distance from a limit line is at most this share of |u| + |v| are decided by the
+// angle: far more than the rounding of the sides and of the angle, far less than a pixel.
+constexpr double kNearLine = 1e-9;
+
+bool OnArc(const ArcRange& arc, std::int64_t u, std::int64_t v) {
+  if (arc.whole) return true;
+  if (arc.by_angle) return OnArcByAngle(arc, u, v);
+  const auto x = static_cast<double>(u), y = static_cast<double>(v);
+  // Above zero: counterclockwise of the line, within half a turn.
+  const double past_from = arc.from_x * y - arc.from_y * x;
+  const double past_to = arc.to_x * y - arc.to_y * x;
+  const double near = kNearLine * (std::fabs(x) + std::fabs(y));
+  if (std::fabs(past_from) <= near || std::fabs(past_to) <= near) return OnArcByAngle(arc, u, v);
+  // Up to half a turn: past the start and short of the end. Wider: not in the gap between them.
+  return arc.wide ? past_from > 0 || past_to < 0 : past_from > 0 && past_to < 0;
 }
 
 // The display's aspect: k rows of the round circle become this many screen rows.
@@ -412,6 +448,32 @@ void DrawEllipse(float cx, float cy, float radius, int colour, const ArcRange& a
   RecordLastPoint(cx, cy, centre);
 }
 
+// --- Flood fill ----------------------------------------------------------------------------------
+
+constexpr std::size_t kPixels = std::size_t{kScreenWidth} * kScreenHeight;
+
+// The fill's queue of seeds and its marks of the pixels waiting in it. A program paints a few
+// hundred times, so they are made once, at the first fill. Every fill leaves all marks cleared:
+// a pixel's mark goes when it leaves the queue, and a fill ends with the queue empty.
+struct FillBuffers {
+  std::unique_ptr<std::uint32_t[]> queue;  // every entry is written before it is read
+  std::unique_ptr<bool[]> waiting;
+};
+
+FillBuffers& TheFillBuffers() {
+  static FillBuffers buffers;
+  if (!buffers.queue) {
+    try {
+      buffers.waiting = std::make_unique<bool[]>(kPixels);
+      buffers.queue.reset(new std::uint32_t[kPixels]);
+    } catch (const std::bad_alloc&) {
+      buffers.waiting.reset();
+      StopProgram(StopReason::kOutOfMemory, "FloodFill");
+    }
+  }
+  return buffers;
+}
+
 // --- Sprites -----------------------------------------------------------------------------------
 
 std::size_t BytesFrom(const SpriteBuffer& buffer, std::size_t first_cell) {
@@ -495,7 +557,7 @@ void DrawArc(float cx, float cy, float radius, int colour) {
 void DrawArc(float cx, float cy, float radius, int colour, float start, float end) {
   const auto allowed = [](float angle) { return angle >= 0 && angle <= kFullTurn; };
   if (!allowed(start) || !allowed(end)) Refuse("DrawArc");
-  DrawEllipse(cx, cy, radius, colour, ArcRange{false, start, end});
+  DrawEllipse(cx, cy, radius, colour, PartialArc(start, end));
 }
 
 // --- Flood fill ----------------------------------------------------------------------------------
@@ -509,15 +571,9 @@ void FillFromPixel(long x, long y, int paint, int border) {
 
   // Seeds waiting to be spread, one per run of the row above or below a painted span. A pixel
   // waits at most once at a time, so the queue never holds more than the screen's pixels.
-  constexpr std::size_t kPixels = std::size_t{kScreenWidth} * kScreenHeight;
-  std::unique_ptr<std::uint32_t[]> queue;
-  std::unique_ptr<bool[]> waiting;
-  try {
-    queue.reset(new std::uint32_t[kPixels]);  // every entry is written before it is read
-    waiting = std::make_unique<bool[]>(kPixels);
-  } catch (const std::bad_alloc&) {
-    StopProgram(StopReason::kOutOfMemory, "FloodFill");
-  }
+  FillBuffers& buffers = TheFillBuffers();
+  std::uint32_t* const queue = buffers.queue.get();
+  bool* const waiting = buffers.waiting.get();
   std::size_t head = 0, count = 0;
   const auto push = [&](int px, int py) {
     const auto at = static_cast<std::uint32_t>(py * kScreenWidth + px);

@@ -8,6 +8,9 @@
 #include "platform/font.h"
 
 namespace bombdrop {
+
+DisplayState detail::the_display;
+
 namespace {
 
 constexpr int kGraphicsMode = 9;
@@ -16,7 +19,7 @@ constexpr int kTextWindowRows = 24;  // scrolling moves rows 1..24 only
 constexpr std::array<std::uint8_t, 16> kDefaultPalette = {0,  1,  2,  3,  4,  5,  20, 7,
                                                           56, 57, 58, 59, 60, 61, 62, 63};
 
-DisplayState display_state;
+DisplayState& display_state = detail::the_display;
 Backend* backend = nullptr;
 bool stopping = false;
 
@@ -113,10 +116,6 @@ std::string FormatNumber(float value) {
 }
 
 }  // namespace
-
-DisplayState& Display() {
-  return display_state;
-}
 
 void StartDisplay(Backend& new_backend) {
   display_state = DisplayState{};

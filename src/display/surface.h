@@ -37,8 +37,15 @@ struct DisplayState {
   std::uint32_t seed = 327680;
 };
 
-// The one display of the process.
-DisplayState& Display();
+namespace detail {
+extern DisplayState the_display;
+}  // namespace detail
+
+// The one display of the process. Seen here so that the pixel loops of every drawing reach the
+// raster directly.
+inline DisplayState& Display() {
+  return detail::the_display;
+}
 
 // Process start: forget everything drawn, back to the state in which the process finds the
 // display (text mode, random seed 327680), and draw through `backend` from now on.
