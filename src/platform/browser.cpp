@@ -1,0 +1,314 @@
+#include "platform/browser.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "app/scenario.h"
+#include "display/codepage.h"
+#include "display/surface.h"
+#include "platform/backend.h"
+#include "platform/headless.h"
+#include "platform/window_geometry.h"
+
+// The page's side of the back end (web/bombdrop.js): a sleep that a key or the page's return to
+// view cuts short, the frame request, and what the page learns of the program.
+// clang-format off
+EM_ASYNC_JS(void, page_sleep, (double ms), {
+  await Module.bombdrop.sleep(ms);
+});
+EM_JS(void, page_start, (), {
+  Module.bombdrop.start({
+    layout: function(width, height) {
+      var at = _bombdrop_layout(width, height) >> 2;
+      return Array.from(HEAP32.subarray(at, at + 6));
+    },
+    nextFrame: function() {
+      var at = _bombdrop_next_frame() >> 2;
+      return at ? HEAPU32.subarray(at, at + 640 * 350) : null;
+    }
+  });
+});
+EM_JS(void, page_wake, (), {
+  Module.bombdrop.wake();
+});
+EM_JS(void, page_request_frame, (), {
+  Module.bombdrop.requestFrame();
+});
+EM_JS(void, page_show_now, (const void* pixels), {
+  Module.bombdrop.showNow(HEAPU32.subarray(pixels >> 2, (pixels >> 2) + 640 * 350));
+});
+EM_JS(int, page_holds_at_polls, (), {
+  return Module.bombdrop.holdsAtPolls() ? 1 : 0;
+});
+EM_JS(void, page_waiting_for_key, (double keys_taken, double counts, double ms), {
+  Module.bombdrop.waitingForKey(keys_taken, counts, ms);
+});
+EM_JS(void, page_program_ended, (int status), {
+  Module.bombdrop.programEnded(status);
+});
+// clang-format on
+
+namespace bombdrop {
+
+namespace {
+
+// An extended key: character 0, then the PC scan code.
+std::string Extended(char scan_code) {
+  return std::string{'\0', scan_code};
+}
+
+struct NamedKey {
+  std::string_view name;  // as the page's keyboard events name it
+  std::string_view key;
+};
+
+// The keys that have no character of their own; the keypad gives the same names while Num Lock
+// is off. "Up", "Esc", "Del" and "Spacebar" are the older names some browsers still give.
+constexpr NamedKey kNamedKeys[] = {
+    {"Enter", "\r"},
+    {"Escape", "\x1b"},
+    {"Esc", "\x1b"},
+    {"Tab", "\t"},
+    {"Backspace", "\b"},
+    {"Spacebar", " "},
+    {"ArrowUp", std::string_view("\0H", 2)},
+    {"Up", std::string_view("\0H", 2)},
+    {"ArrowDown", std::string_view("\0P", 2)},
+    {"Down", std::string_view("\0P", 2)},
+    {"ArrowLeft", std::string_view("\0K", 2)},
+    {"Left", std::string_view("\0K", 2)},
+    {"ArrowRight", std::string_view("\0M", 2)},
+    {"Right", std::string_view("\0M", 2)},
+    {"Home", std::string_view("\0G", 2)},
+    {"End", std::string_view("\0O", 2)},
+    {"PageUp", std::string_view("\0I", 2)},
+    {"PageDown", std::string_view("\0Q", 2)},
+    {"Insert", std::string_view("\0R", 2)},
+    {"Delete", std::string_view("\0S", 2)},
+    {"Del", std::string_view("\0S", 2)},
+};
+
+// A delay that has fallen this far behind the clock (a slow machine, a page that was out of
+// view) is not made up by hurrying the following ones.
+constexpr double kLargestLagMs = 100;
+// How long a delay sleeps at most before it looks at the picture again.
+constexpr double kLookIntervalMs = 4;
+// The type-ahead buffer of the PC keyboard holds 15 keys; further keys are lost.
+constexpr std::size_t kKeyBufferSize = 15;
+// Polls in a row, with no delay between them, after which the program is only waiting for a key.
+constexpr int kBriefPolls = 50;
+// The sleep of such a poll: a key cuts it short, so the program answers at once all the same.
+constexpr double kIdlePollMs = 100;
+// The largest canvas side the browsers all allow.
+constexpr int kLargestCanvas = 16384;
+
+class BrowserBackend : public Backend {
+ public:
+  BrowserBackend() : hold_at_polls_(page_holds_at_polls() != 0) {}
+
+  void Wait(std::int64_t counts, const Surface& surface) override;
+  std::string TakeKey(const Surface& surface) override;
+  void AwaitStopKey(const Surface& surface) override;
+  [[noreturn]] void End(int status, const Surface& surface) override;
+
+  void QueueKey(std::string key, bool repeat);
+  const void* NextFrame();
+  bool Ended() const { return ended_; }
+
+ private:
+  void Look(const Surface& surface);
+  void ShowNow(const Surface& surface);
+  void Convert(const Surface& surface);
+
+  const Surface* surface_ = nullptr;
+  Surface shown_;
+  bool shown_valid_ = false;
+  bool frame_requested_ = false;
+  std::vector<std::uint32_t> frame_ = std::vector<std::uint32_t>(kScreenWidth * kScreenHeight);
+  double deadline_ = emscripten_get_now();  // where the counted delays have brought the time
+
+  std::deque<std::string> keys_;
+  int empty_polls_ = 0;
+  bool ended_ = false;
+
+  // What the page learns when the program waits for a key (for the tests of the page).
+  const bool hold_at_polls_;
+  double keys_taken_ = 0;
+  double counts_since_key_ = 0;
+  double key_taken_at_ = emscripten_get_now();
+};
+
+BrowserBackend* the_backend = nullptr;
+
+void BrowserBackend::Wait(std::int64_t counts, const Surface& surface) {
+  empty_polls_ = 0;
+  counts_since_key_ += static_cast<double>(counts);
+  const double now = emscripten_get_now();
+  if (deadline_ < now - kLargestLagMs) deadline_ = now;
+  deadline_ += static_cast<double>(counts * kMicrosecondsPerCount) / 1000.0;
+  for (;;) {
+    Look(surface);
+    const double t = emscripten_get_now();
+    if (t >= deadline_) return;
+    page_sleep(std::min(deadline_ - t, kLookIntervalMs));
+  }
+}
+
+std::string BrowserBackend::TakeKey(const Surface& surface) {
+  Look(surface);
+  if (keys_.empty()) {
+    if (hold_at_polls_) {
+      // The tests read the picture exactly as it stands at this poll and type on from there.
+      ShowNow(surface);
+      page_waiting_for_key(keys_taken_, counts_since_key_, emscripten_get_now() - key_taken_at_);
+      while (keys_.empty()) page_sleep(kIdlePollMs);
+    } else {
+      page_sleep(++empty_polls_ > kBriefPolls ? kIdlePollMs : 1);
+      Look(surface);
+    }
+    // Waiting for a key is no counted delay: the next delay counts from now.
+    deadline_ = emscripten_get_now();
+    if (keys_.empty()) return "";
+  }
+  empty_polls_ = 0;
+  ++keys_taken_;
+  counts_since_key_ = 0;
+  key_taken_at_ = emscripten_get_now();
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+void BrowserBackend::AwaitStopKey(const Surface& surface) {
+  keys_.clear();
+  ShowNow(surface);
+  while (keys_.empty()) page_sleep(kIdlePollMs);
+  keys_.clear();
+}
+
+void BrowserBackend::End(int status, const Surface& surface) {
+  // The page keeps the last picture and offers to start again; the keys go back to the page.
+  ShowNow(surface);
+  ended_ = true;
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, nullptr);
+  page_program_ended(status);
+  emscripten_force_exit(status);
+}
+
+void BrowserBackend::QueueKey(std::string key, bool repeat) {
+  // A held key repeats only into an empty buffer: a program busy with an animation finds one
+  // repeat waiting afterwards, not a pile of them ahead of the next key pressed.
+  if (ended_ || (repeat && !keys_.empty())) return;
+  if (keys_.size() < kKeyBufferSize) keys_.push_back(std::move(key));
+  page_wake();
+}
+
+// A frame is asked of the page when the picture has changed; the page takes it in step with the
+// display, and until then the picture is not compared again.
+void BrowserBackend::Look(const Surface& surface) {
+  surface_ = &surface;
+  if (frame_requested_) return;
+  if (shown_valid_ && surface.pixels == shown_.pixels && surface.palette == shown_.palette) return;
+  frame_requested_ = true;
+  page_request_frame();
+}
+
+const void* BrowserBackend::NextFrame() {
+  frame_requested_ = false;
+  if (!surface_) return nullptr;
+  if (shown_valid_ && surface_->pixels == shown_.pixels && surface_->palette == shown_.palette)
+    return nullptr;
+  Convert(*surface_);
+  return frame_.data();
+}
+
+void BrowserBackend::ShowNow(const Surface& surface) {
+  surface_ = &surface;
+  Convert(surface);
+  frame_requested_ = false;
+  page_show_now(frame_.data());
+}
+
+void BrowserBackend::Convert(const Surface& surface) {
+  ConvertPicture(surface, frame_.data(), kScreenWidth * 4);
+  shown_ = surface;
+  shown_valid_ = true;
+}
+
+EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
+  if (!the_backend || the_backend->Ended()) return false;
+  std::string key = KeyTextForPageKey(event->key, event->ctrlKey, event->metaKey, event->altKey);
+  if (key.empty()) return false;
+  the_backend->QueueKey(std::move(key), event->repeat);
+  // The program's keys do not scroll, leave or reload the page.
+  return true;
+}
+
+}  // namespace
+
+std::string KeyTextForPageKey(std::string_view key, bool ctrl, bool meta, bool alt) {
+  if (ctrl || meta || alt) return "";
+  for (const NamedKey& named : kNamedKeys) {
+    if (key == named.name) return std::string(named.key);
+  }
+  if (key.size() >= 2 && key[0] == 'F' && key[1] != '0') {
+    int n = 0;
+    const auto [end, ec] = std::from_chars(key.data() + 1, key.data() + key.size(), n);
+    if (ec == std::errc() && end == key.data() + key.size())
+      return n >= 1 && n <= 10 ? Extended(static_cast<char>(58 + n)) : "";
+  }
+  // One character: the key's own text, in code page 866. Names of other keys ("Shift",
+  // "Dead", "F11") are longer than one character and fall through.
+  std::size_t pos = 0;
+  const auto code_point = key.empty() ? std::nullopt : DecodeUtf8(key, pos);
+  if (!code_point || pos != key.size() || *code_point < 0x20 || *code_point == 0x7F) return "";
+  const auto byte = Cp866FromCodePoint(*code_point);
+  return byte ? std::string(1, static_cast<char>(*byte)) : "";
+}
+
+}  // namespace bombdrop
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void bombdrop_press_key(const char* key) {
+  using namespace bombdrop;
+  if (!the_backend || !key) return;
+  std::string text = KeyTextForPageKey(key, false, false, false);
+  if (!text.empty()) the_backend->QueueKey(std::move(text), false);
+}
+
+EMSCRIPTEN_KEEPALIVE const int* bombdrop_layout(int width, int height) {
+  using namespace bombdrop;
+  static std::array<int, 6> layout;
+  const PixelRect rect = PictureRect(width, height);
+  const PixelSize scale = PreScale(rect.width, rect.height, kLargestCanvas, kLargestCanvas);
+  layout = {rect.x, rect.y, rect.width, rect.height, scale.width, scale.height};
+  return layout.data();
+}
+
+EMSCRIPTEN_KEEPALIVE const void* bombdrop_next_frame() {
+  return bombdrop::the_backend ? bombdrop::the_backend->NextFrame() : nullptr;
+}
+
+}  // extern "C"
+
+// The program in the page: the display drawn onto the canvas, the scenario run until it ends the
+// process.
+int main() {
+  using namespace bombdrop;
+  static BrowserBackend backend;
+  the_backend = &backend;
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, OnKeyDown);
+  page_start();
+  StartDisplay(backend);
+  RunProgram();
+  return 0;
+}
