@@ -41,14 +41,21 @@ bool IsOnScreen(const Point& p) {
   StopProgram(StopReason::kIllegalFunctionCall, where);
 }
 
+// To the nearest whole number, ties to even: the processor's own rounding, which the program
+// never changes. (Rounding that also keeps the status flags untouched saves and restores the
+// whole floating-point state on every call; nothing here reads the flags.)
+long double Nearest(long double v) {
+  return std::rint(v);
+}
+
 // World coordinates through the window (difference and product in extended precision, then
 // to the nearest pixel, ties to even); without a window the point is a pixel already.
 Point ToPixel(float x, float y) {
   const WorldWindow& w = Display().window;
-  if (!w.set) return {std::nearbyintl(x), std::nearbyintl(y)};
+  if (!w.set) return {Nearest(x), Nearest(y)};
   const long double px = (static_cast<long double>(x) - w.xmin) * w.fx;
   const long double py = (static_cast<long double>(w.ymax) - y) * w.fy;
-  return {std::nearbyintl(px), std::nearbyintl(py)};
+  return {Nearest(px), Nearest(py)};
 }
 
 std::int16_t PixelCoordinate16(long double v) {
@@ -105,7 +112,7 @@ bool BringWithinReach(Point& p0, Point& p1) {
     return false;
   const auto at = [&](long double t) {
     const auto whole = [](long double v) {
-      return std::clamp(std::nearbyintl(v), -kExactReach, kExactReach);
+      return std::clamp(Nearest(v), -kExactReach, kExactReach);
     };
     // From the nearer end: the far end's coordinates may dwarf the near end's, and counting
     // from the far one would lose the near one in the rounding.
@@ -432,8 +439,8 @@ void DrawEllipse(float cx, float cy, float radius, int colour, const ArcRange& a
   const WorldWindow& window = Display().window;
   const auto attribute = static_cast<std::uint8_t>(ShapeColour(colour));
   const Point centre = ToPixel(cx, cy);
-  const long double rx = std::nearbyintl(window.set ? static_cast<long double>(radius) * window.fx
-                                                    : static_cast<long double>(radius));
+  const long double rx = Nearest(window.set ? static_cast<long double>(radius) * window.fx
+                                            : static_cast<long double>(radius));
   if (rx == 0) {
     if (IsOnScreen(centre))
       PixelAt(static_cast<int>(centre.x), static_cast<int>(centre.y)) = attribute;
@@ -682,6 +689,49 @@ constexpr auto kSpread = [] {
       }
   return spread;
 }();
+
+// A sprite's planes turned into one attribute per pixel, row by row as stored, each row padded to
+// whole bytes of the planes.
+struct ExpandedSprite {
+  std::vector<unsigned char> source;  // the size words and the planes it was made from
+  std::vector<std::uint8_t> pixels;
+};
+
+// The sprites put lately, known by their bytes: a drop puts the same two hundreds of times, and
+// a buffer written in between is simply another sprite.
+constexpr std::size_t kKeptSprites = 4;
+std::array<ExpandedSprite, kKeptSprites> kept_sprites;
+std::size_t next_kept_sprite = 0;
+
+const ExpandedSprite& Expanded(const unsigned char* bytes, int width, int height) {
+  const std::size_t size = SpriteBytes(width, height);
+  for (const ExpandedSprite& sprite : kept_sprites) {
+    if (sprite.source.size() == size && std::memcmp(sprite.source.data(), bytes, size) == 0)
+      return sprite;
+  }
+  ExpandedSprite& sprite = kept_sprites[next_kept_sprite];
+  next_kept_sprite = (next_kept_sprite + 1) % kKeptSprites;
+  const std::size_t plane_bytes = (static_cast<std::size_t>(width) + 7) / 8;
+  try {
+    sprite.source.assign(bytes, bytes + size);
+    sprite.pixels.resize(static_cast<std::size_t>(height) * plane_bytes * 8);
+  } catch (const std::bad_alloc&) {
+    sprite.source.clear();
+    StopProgram(StopReason::kOutOfMemory, "PutSprite");
+  }
+  const unsigned char* row_bytes = bytes + 4;
+  std::uint8_t* out = sprite.pixels.data();
+  for (int r = 0; r < height; ++r, row_bytes += 4 * plane_bytes) {
+    // Eight pixels at a time: each plane's byte spread over them, one bit per plane.
+    for (std::size_t k = 0; k < plane_bytes; ++k, out += 8) {
+      const std::uint64_t eight = kSpread[row_bytes[k]] | kSpread[row_bytes[plane_bytes + k]] << 1 |
+                                  kSpread[row_bytes[2 * plane_bytes + k]] << 2 |
+                                  kSpread[row_bytes[3 * plane_bytes + k]] << 3;
+      std::memcpy(out, &eight, sizeof eight);
+    }
+  }
+  return sprite;
+}
 }  // namespace
 
 void PutSprite(float x, float y, const SpriteBuffer& buffer, std::size_t first_cell) {
@@ -702,23 +752,13 @@ void PutSprite(float x, float y, const SpriteBuffer& buffer, std::size_t first_c
     if (p.x + (width - 1) >= 0) {
       const auto left = static_cast<int>(p.x), first_row = static_cast<int>(p.y);
       const int skipped = std::max(0, -left);  // columns left of the screen
-      const unsigned char* row_bytes = bytes + 4;
-      const std::size_t plane_bytes = (static_cast<std::size_t>(width) + 7) / 8;
-      // The bytes that hold the columns on the screen: at most 640 of them, so 81 bytes.
-      const std::size_t first_byte = static_cast<std::size_t>(skipped) / 8;
-      std::uint8_t row[kScreenWidth + 8];
-      for (int r = 0; r < height; ++r, row_bytes += 4 * plane_bytes) {
+      const ExpandedSprite& sprite = Expanded(bytes, width, height);
+      const std::size_t row_pixels = (static_cast<std::size_t>(width) + 7) / 8 * 8;
+      const std::uint8_t* row = sprite.pixels.data() + skipped;
+      for (int r = 0; r < height; ++r, row += row_pixels) {
         const int y_row = upward ? first_row - r : first_row + r;
         if (y_row < 0 || y_row > kBottom) continue;
-        // Eight pixels at a time: each plane's byte spread over them, one bit per plane.
-        for (std::size_t k = first_byte; k < plane_bytes; ++k) {
-          const std::uint64_t eight = kSpread[row_bytes[k]] |
-                                      kSpread[row_bytes[plane_bytes + k]] << 1 |
-                                      kSpread[row_bytes[2 * plane_bytes + k]] << 2 |
-                                      kSpread[row_bytes[3 * plane_bytes + k]] << 3;
-          std::memcpy(row + 8 * (k - first_byte), &eight, sizeof eight);
-        }
-        std::memcpy(&PixelAt(left + skipped, y_row), row + (skipped - 8 * first_byte),
+        std::memcpy(&PixelAt(left + skipped, y_row), row,
                     static_cast<std::size_t>(width - skipped));
       }
     }
