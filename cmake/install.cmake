@@ -1,6 +1,11 @@
-# Installation as Debian users expect it, and the Debian package made from it by CPack.
+# Installation as Debian users expect it, and the Debian package made from it by CPack:
+#   cmake --install build --prefix /usr      or      cpack --config build/CPackConfig.cmake
+# The two programs, the desktop entry, the hicolor icons, the AppStream metadata, the manual
+# pages and, in the documentation folder, the copyright file and the changelog.
 
 include(GNUInstallDirs)
+
+set(BOMBDROP_APP_ID org.bombdrop.bombdrop)
 
 # The icons of the hicolor theme, drawn at build time from the program's own pictures.
 add_executable(bombdrop-make-icons tools/make_icons.cpp)
@@ -12,3 +17,84 @@ add_custom_command(
   DEPENDS bombdrop-make-icons
   COMMENT "Drawing the icons")
 add_custom_target(bombdrop-icons ALL DEPENDS "${BOMBDROP_ICON_DIR}/256x256/apps/bombdrop.png")
+
+# The font embedding step, on a good font and on each way it can fail.
+if(BOMBDROP_TESTS)
+  add_test(NAME embed_font_errors
+           COMMAND sh "${CMAKE_SOURCE_DIR}/tests/package/embed_font.sh"
+                   $<TARGET_FILE:bombdrop-embed-font> "${BOMBDROP_FONT_FILE}")
+endif()
+
+if(NOT WIN32)
+  # Manual pages and the changelog go in compressed as Debian keeps them: gzip at its best, with
+  # no name or time stamp inside, so that the same sources give the same package.
+  set(BOMBDROP_GZIPPED "${CMAKE_BINARY_DIR}/gzipped")
+  set(BOMBDROP_GZIP_OUTPUTS)
+  foreach(source man/bombdrop.1 man/bombdrop-replay.1 changelog)
+    get_filename_component(name "${source}" NAME)
+    set(input "${CMAKE_SOURCE_DIR}/packaging/${source}")
+    set(output "${BOMBDROP_GZIPPED}/${name}.gz")
+    add_custom_command(
+      OUTPUT "${output}"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${BOMBDROP_GZIPPED}"
+      COMMAND gzip -9 -n -c "${input}" > "${output}"
+      DEPENDS "${input}"
+      COMMENT "Compressing ${name}")
+    list(APPEND BOMBDROP_GZIP_OUTPUTS "${output}")
+  endforeach()
+  add_custom_target(bombdrop-gzipped ALL DEPENDS ${BOMBDROP_GZIP_OUTPUTS})
+
+  set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+      OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  install(TARGETS bombdrop bombdrop-replay RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+  # A stripped install (as the package's) also drops the compiler's notes in .comment, which
+  # no one reads at run time.
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      foreach(program bombdrop bombdrop-replay)
+        execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+                        COMMAND_ERROR_IS_FATAL ANY)
+      endforeach()
+    endif()")
+  install(FILES "packaging/${BOMBDROP_APP_ID}.desktop"
+          DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+  install(FILES "packaging/${BOMBDROP_APP_ID}.metainfo.xml"
+          DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+  install(DIRECTORY "${BOMBDROP_ICON_DIR}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor")
+  install(FILES "${BOMBDROP_GZIPPED}/bombdrop.1.gz" "${BOMBDROP_GZIPPED}/bombdrop-replay.1.gz"
+          DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+  install(FILES packaging/copyright "${BOMBDROP_GZIPPED}/changelog.gz"
+          DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+
+  # --- The Debian package ------------------------------------------------------------------
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGE_NAME bombdrop)
+  set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_PACKAGE_DIRECTORY "${CMAKE_BINARY_DIR}")
+  set(CPACK_STRIP_FILES ON)
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "school physics task: when a bomber must release its bomb")
+  # Below the summary line, which CPack puts first.
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+      "A bomber flies level at 180 km/h at one of five heights, a tank drives the
+same way at 60 km/h, and the pupil must find the horizontal distance at which
+a released bomb hits the tank. The program shows the task in full and in
+short, reads the pupil's answer and shows the drop with its verdict, the
+worked solution and a demonstration with the correct distance. All text is in
+Russian; the program is driven by the keyboard alone, in a picture of 640x350
+pixels and 16 colours.
+.
+bombdrop-replay runs the same program without a window, fed by a script of
+keys, and writes snapshots of its screen as PNG files.")
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The bombdrop developers <bombdrop@bombdrop.example>")
+  set(CPACK_DEBIAN_PACKAGE_SECTION education)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://bombdrop.example/")
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  # The dependencies come from the shared libraries the programs link.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+endif()
+
+include(CPack)

@@ -52,7 +52,9 @@ int main(int argc, char** argv) {
     gzclose(in);
     return Fail(font, "cannot read: " + why);
   }
-  gzclose(in);
+  // A stream cut off in the middle reads as far as it goes; only the close tells.
+  if (gzclose(in) == Z_BUF_ERROR)
+    return Fail(font, "cannot read: the compressed data ends too early");
 
   // PSF1: magic 36 04, mode, bytes per glyph; the glyphs follow.
   if (data.size() < kHeader || data[0] != 0x36 || data[1] != 0x04) {

@@ -1,0 +1,87 @@
+#!/bin/sh
+# The Debian package as a user gets it: lintian finds no tag at all; apt-get installs it with
+# its dependencies; the installed replay runner gives the same snapshot, byte for byte, as the
+# build tree's; the installed desktop entry and AppStream metadata pass their validators; and
+# removing it takes away everything that the install brought, leaving the packages as they were.
+#   tests/package/installed.sh PACKAGE.deb TREE/bombdrop-replay
+set -eu
+deb="$(realpath "$1")"
+tree_replay="$2"
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+apt_get() {
+  tries=0
+  until $sudo apt-get -o DPkg::Lock::Timeout=600 "$@"; do
+    tries=$((tries + 1))
+    [ "$tries" -ge 3 ] && return 1
+    sleep 10
+  done
+}
+installed() {
+  dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 ~ /^.i/ { print $2 }' | sort
+}
+fail() {
+  echo "package test: $*" >&2
+  exit 1
+}
+
+echo "== lintian"
+# Every tag fails, down to the pedantic and experimental ones; so does lintian failing itself.
+# (Its own remarks, such as that it runs as root, are shown only when it fails.)
+remarks="$(mktemp)"
+if ! tags="$(lintian -EIL +pedantic --fail-on error,warning,info,pedantic,experimental "$deb" \
+  2>"$remarks")" || [ -n "$tags" ]; then
+  cat "$remarks" >&2
+  echo "$tags" >&2
+  rm -f "$remarks"
+  fail "lintian found tags"
+fi
+rm -f "$remarks"
+
+if dpkg-query -W -f='${Status}' bombdrop 2>/dev/null | grep -q "install ok installed"; then
+  fail "bombdrop is installed already; remove it first (apt-get purge bombdrop)"
+fi
+work="$(mktemp -d)"
+before="$work/before"
+installed >"$before"
+# However the checks end, what the install brought goes again.
+cleanup() {
+  status=$?
+  installed >"$work/after"
+  brought="$(comm -13 "$before" "$work/after" | tr '\n' ' ')"
+  if [ -n "$brought" ]; then
+    echo "== removing: $brought"
+    apt_get purge -y -q $brought >/dev/null || status=1
+  fi
+  installed >"$work/after"
+  if ! cmp -s "$before" "$work/after"; then
+    echo "package test: the installed packages differ from before:" >&2
+    diff "$before" "$work/after" >&2 || true
+    status=1
+  fi
+  rm -rf "$work"
+  exit "$status"
+}
+trap cleanup EXIT
+
+echo "== apt-get install $deb"
+apt_get install -y -q --no-install-recommends "$deb" >/dev/null
+
+echo "== the installed programs"
+[ "$(command -v bombdrop)" = /usr/bin/bombdrop ] || fail "bombdrop is not installed in /usr/bin"
+keys="space space down enter type:333 enter snap:hit"
+mkdir "$work/installed" "$work/tree"
+/usr/bin/bombdrop-replay --keys "$keys" --out "$work/installed"
+"$tree_replay" --keys "$keys" --out "$work/tree"
+cmp "$work/installed/hit.png" "$work/tree/hit.png" ||
+  fail "the installed replay runner's snapshot differs from the build tree's"
+
+echo "== desktop entry and AppStream metadata"
+desktop-file-validate /usr/share/applications/org.bombdrop.bombdrop.desktop
+appstreamcli validate --no-net --pedantic /usr/share/metainfo/org.bombdrop.bombdrop.metainfo.xml
+for size in 16 22 24 32 48 64 128 256; do
+  icon="/usr/share/icons/hicolor/${size}x${size}/apps/bombdrop.png"
+  file "$icon" | grep -q "PNG image data, $size x $size, 8-bit/color RGBA" ||
+    fail "$icon is not a $size x $size RGBA picture"
+done
+echo "package test: passed"
