@@ -26,16 +26,27 @@ std::vector<ReplayToken> Tokens(std::string_view text) {
   return tokens ? *tokens : std::vector<ReplayToken>{};
 }
 
+// A poll loop that notes the program time at which each key arrives.
+std::vector<std::pair<std::string, std::int64_t>> KeyTimes(HeadlessBackend& backend, int keys) {
+  std::vector<std::pair<std::string, std::int64_t>> seen;
+  Surface surface;
+  while (static_cast<int>(seen.size()) < keys) {
+    std::string key = backend.TakeKey(surface);
+    if (!key.empty()) seen.emplace_back(key, backend.ProgramTimeUs());
+  }
+  return seen;
+}
+
 TEST(ReplayTokens, KeysAndTheirCodes) {
-  const auto tokens = Tokens(
-      "space enter esc tab bksp up down left right home end pgup pgdn "
-      "ins del f1 f10 type:3н");
+  HeadlessBackend backend(
+      Tokens("space enter esc tab bksp up down left right home end pgup pgdn "
+             "ins del f1 f10 type:3н"));
   const std::vector<std::string> keys = {" ",        "\r",       "\x1b",     "\t",       "\b",
                                          {'\0', 72}, {'\0', 80}, {'\0', 75}, {'\0', 77}, {'\0', 71},
                                          {'\0', 79}, {'\0', 73}, {'\0', 81}, {'\0', 82}, {'\0', 83},
                                          {'\0', 59}, {'\0', 68}, "3",        "\xad"};
-  ASSERT_EQ(tokens.size(), keys.size());
-  for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(tokens[i].text, keys[i]) << i;
+  const auto seen = KeyTimes(backend, static_cast<int>(keys.size()));
+  for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(seen[i].first, keys[i]) << i;
 }
 
 TEST(ReplayTokens, BadTokensAreNamed) {
@@ -58,17 +69,6 @@ TEST(ReplayTokens, ScriptCommentsAreWholeLines) {
   const auto tokens = ParseReplayTokens("# intro\n  # title\nspace  tab\n", error, true);
   ASSERT_TRUE(tokens);
   EXPECT_EQ(tokens->size(), 2u);
-}
-
-// A poll loop that notes the program time at which each key arrives.
-std::vector<std::pair<std::string, std::int64_t>> KeyTimes(HeadlessBackend& backend, int keys) {
-  std::vector<std::pair<std::string, std::int64_t>> seen;
-  Surface surface;
-  while (static_cast<int>(seen.size()) < keys) {
-    std::string key = backend.TakeKey(surface);
-    if (!key.empty()) seen.emplace_back(key, backend.ProgramTimeUs());
-  }
-  return seen;
 }
 
 TEST(HeadlessTime, EmptyPollsTakeAMillisecondDelaysTenMicrosecondsACount) {

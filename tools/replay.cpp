@@ -1,57 +1,109 @@
 // bombdrop-replay: runs the whole program without a window, fed by a key script, and writes
 // snapshots of the screen as PNG files.
 #include <cstdio>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/headless.h"
 #include "replay_run.h"
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: bombdrop-replay --keys \"TOKENS\" [--out DIR]\n"
-               "       bombdrop-replay --script FILE [--out DIR]\n");
+constexpr const char* kUsage =
+    "usage: bombdrop-replay --keys \"TOKENS\" [--out DIR]\n"
+    "       bombdrop-replay --script FILE [--out DIR]\n"
+    "       bombdrop-replay --help | --version\n"
+    "\n"
+    "Runs the program without a window, fed by the key tokens, and writes each snap:NAME and\n"
+    "shot:NAME as DIR/NAME.png (DIR defaults to the current folder).\n"
+    "\n"
+    "Limits: the tokens (or the script file) at most 1 MiB; the waits, and the program time of a\n"
+    "run, at most 24 hours; a snapshot name at most 251 bytes of UTF-8, without control\n"
+    "characters, / \\ < > : \" | ? * or a device name such as con or nul.\n"
+    "\n"
+    "Exit status: 0 when the tokens are used up or the program ends by itself, 70 after a\n"
+    "program stop, 2 when the arguments or the tokens are refused (nothing runs) or the run\n"
+    "fails (a snapshot not written, the program time limit passed, out of memory).\n";
+
+// A refusal: one line on standard error, status 2.
+int Refuse(const std::string& message) {
+  std::fprintf(stderr, "bombdrop-replay: %s\n", message.c_str());
   return 2;
+}
+
+int Misuse(const std::string& message) {
+  return Refuse(message + " (bombdrop-replay --help gives the usage)");
+}
+
+std::string ReadFailureText(bombdrop::ReadFailure failure) {
+  switch (failure) {
+    case bombdrop::ReadFailure::kIsFolder:
+      return "it is a folder";
+    case bombdrop::ReadFailure::kTooLarge:
+      return "it is longer than the limit of " + std::to_string(bombdrop::kScriptLimitBytes) +
+             " bytes (1 MiB)";
+    case bombdrop::ReadFailure::kReadError:
+      return "reading it failed";
+    default:
+      return "it cannot be opened";
+  }
+}
+
+int Run(const std::vector<std::string>& args) {
+  std::optional<std::string> keys, script_path;
+  std::string folder = ".";
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("bombdrop-replay %s\n", BOMBDROP_VERSION);
+      return 0;
+    }
+    if (arg != "--keys" && arg != "--script" && arg != "--out")
+      return Misuse("unknown argument " + bombdrop::QuotedForMessage(arg));
+    if (i + 1 >= args.size()) return Misuse("no value after " + arg);
+    const std::string& value = args[++i];
+    if (arg == "--out") {
+      folder = value;
+    } else if (keys || script_path) {
+      return Misuse("give the tokens once: --keys or --script");
+    } else if (arg == "--keys") {
+      keys = value;
+    } else {
+      script_path = value;
+    }
+  }
+  if (!keys && !script_path) return Misuse("no tokens: give --keys or --script");
+  if (script_path) {
+    bombdrop::ReadFailure failure{};
+    keys = bombdrop::ReadWholeFile(*script_path, bombdrop::kScriptLimitBytes, failure);
+    if (!keys) {
+      return Refuse("cannot read script " + bombdrop::QuotedForMessage(*script_path) + ": " +
+                    ReadFailureText(failure));
+    }
+  }
+  if (!bombdrop::IsWritableFolder(folder))
+    return Refuse("cannot write snapshots to folder " + bombdrop::QuotedForMessage(folder));
+  const bombdrop::ReplayResult result = bombdrop::RunReplay(*keys, folder, script_path.has_value());
+  if (!result.error.empty()) Refuse(result.error);
+  return result.status;
 }
 
 }  // namespace
 
 // The runner itself, on its arguments (UTF-8, without the program's name).
 int ReplayMain(const std::vector<std::string>& args) {
-  std::string tokens, folder = ".";
-  bool have_tokens = false, from_script = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (i + 1 >= args.size()) return Usage();
-    const std::string& value = args[++i];
-    if (arg == "--keys" && !have_tokens) {
-      tokens = value;
-      have_tokens = true;
-    } else if (arg == "--script" && !have_tokens) {
-      const auto text = bombdrop::ReadWholeFile(value);
-      if (!text) {
-        std::fprintf(stderr, "bombdrop-replay: cannot read script '%s'\n", value.c_str());
-        return 2;
-      }
-      tokens = *text;
-      have_tokens = from_script = true;
-    } else if (arg == "--out") {
-      folder = value;
-    } else {
-      return Usage();
-    }
+  try {
+    return Run(args);
+  } catch (const std::bad_alloc&) {
+    return Refuse("out of memory");
   }
-  if (!have_tokens) return Usage();
-  if (!bombdrop::IsWritableFolder(folder)) {
-    std::fprintf(stderr, "bombdrop-replay: cannot write snapshots to folder '%s'\n",
-                 folder.c_str());
-    return 2;
-  }
-  const bombdrop::ReplayResult result = bombdrop::RunReplay(tokens, folder, from_script);
-  if (!result.error.empty()) std::fprintf(stderr, "bombdrop-replay: %s\n", result.error.c_str());
-  return result.status;
 }
 
 #ifndef _WIN32

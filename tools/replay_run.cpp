@@ -1,32 +1,76 @@
 #include "replay_run.h"
 
+#include <algorithm>
+#include <new>
+
 #include "app/scenario.h"
 #include "display/surface.h"
 #include "platform/headless.h"
 
 namespace bombdrop {
+namespace {
 
-ReplayResult RunReplay(std::string_view tokens, const std::string& folder, bool comments,
-                       std::int64_t time_limit_us) {
+// The longest path most systems take, and the room a snapshot file's temporary name needs beside
+// it, so that a snapshot's path is checked before the run rather than found too long when written.
+constexpr std::size_t kLongestPathBytes = 4095;
+constexpr std::size_t kTemporaryNameBytes = 40;
+
+bool PathFits(const std::string& folder, const std::string& name) {
+  return folder.size() + 1 + std::max(name.size() + 4, kTemporaryNameBytes) <= kLongestPathBytes;
+}
+
+}  // namespace
+
+ReplayResult RunReplay(std::string_view tokens, const ReplayOptions& options) {
   ReplayResult result;
-  auto parsed = ParseReplayTokens(tokens, result.error, comments);
-  if (!parsed) {
-    result.status = 2;
-    return result;
-  }
-  HeadlessBackend backend(std::move(*parsed), folder);
-  backend.SetTimeLimit(time_limit_us);
-  StartDisplay(backend);
   try {
-    RunProgram();
-    result.status = 0;
-  } catch (const ProgramEnd& end) {
-    result.status = end.status;
+    auto parsed = ParseReplayTokens(tokens, result.error, options.script);
+    if (!parsed) {
+      result.status = 2;
+      return result;
+    }
+    if (!options.folder.empty()) {
+      for (const ReplayToken& token : *parsed) {
+        const bool snapshot =
+            token.kind == ReplayToken::Kind::kSnap || token.kind == ReplayToken::Kind::kShot;
+        if (snapshot && !PathFits(options.folder, token.text)) {
+          result.status = 2;
+          result.error =
+              "the path of snapshot " + QuotedForMessage(token.text) + " in the folder is too long";
+          return result;
+        }
+      }
+    }
+    HeadlessBackend backend(std::move(*parsed), options.folder);
+    backend.SetTimeLimit(options.time_limit_us);
+    backend.KeepSnapshots(options.keep_snapshots);
+    StartDisplay(backend);
+    try {
+      RunProgram();
+      result.status = 0;
+    } catch (const ProgramEnd& end) {
+      result.status = end.status;
+    }
+    result.error = backend.Error();
+    result.snapshots = backend.TakeSnapshots();
+    result.screen = Display().surface;
+    result.program_time_us = backend.ProgramTimeUs();
+  } catch (const std::bad_alloc&) {
+    result = ReplayResult{};
+    result.status = 2;
+    result.error = "out of memory";
   }
-  result.snapshots = backend.Snapshots();
-  result.screen = Display().surface;
-  result.program_time_us = backend.ProgramTimeUs();
   return result;
+}
+
+ReplayResult RunReplay(std::string_view tokens, const std::string& folder, bool script,
+                       std::int64_t time_limit_us) {
+  ReplayOptions options;
+  options.folder = folder;
+  options.script = script;
+  options.keep_snapshots = folder.empty();
+  options.time_limit_us = time_limit_us;
+  return RunReplay(tokens, options);
 }
 
 }  // namespace bombdrop

@@ -11,17 +11,28 @@
 namespace bombdrop {
 
 struct ReplayResult {
-  int status = 0;                            // exit status of the run; 2 for bad tokens
-  std::string error;                         // the one-line message of a status-2 refusal
-  std::map<std::string, Surface> snapshots;  // snap: and shot: pictures by name
+  int status = 0;     // exit status of the run; 2 for a refusal
+  std::string error;  // the one-line message of a status-2 refusal or failure
+  std::map<std::string, Surface> snapshots;  // snap: and shot: pictures by name, when kept
   Surface screen;                            // the screen as the run ended
   std::int64_t program_time_us = 0;
 };
 
-// Runs the program fed by `tokens` (the --keys syntax; `comments` for script files). With a
-// non-empty `folder`, snapshots are also written there as NAME.png. `time_limit_us` >= 0 ends the
-// run at the first empty poll past that program time.
-ReplayResult RunReplay(std::string_view tokens, const std::string& folder = "",
-                       bool comments = false, std::int64_t time_limit_us = -1);
+struct ReplayOptions {
+  std::string folder;   // non-empty: snapshots are written there as NAME.png
+  bool script = false;  // the text of a script file: comment lines, a byte order mark
+  // Snapshots in ReplayResult::snapshots: for callers in the same process that look at them.
+  // Each costs a copy of the screen, so a run that only writes files keeps none.
+  bool keep_snapshots = true;
+  std::int64_t time_limit_us = -1;  // >= 0: the run ends at the first empty poll past it
+};
+
+ReplayResult RunReplay(std::string_view tokens, const ReplayOptions& options);
+
+// Runs the program fed by `tokens` (the --keys syntax; `script` for script files). With a
+// non-empty `folder`, snapshots are written there as NAME.png and not kept in memory; without,
+// they are kept. `time_limit_us` >= 0 ends the run at the first empty poll past that program time.
+ReplayResult RunReplay(std::string_view tokens, const std::string& folder = "", bool script = false,
+                       std::int64_t time_limit_us = -1);
 
 }  // namespace bombdrop

@@ -58,20 +58,23 @@ constexpr std::optional<unsigned char> Cp866FromCodePoint(char32_t cp) {
   }
 }
 
-// Decodes one UTF-8 sequence at `pos`, advancing it; nullopt on a malformed sequence.
+// Decodes one UTF-8 sequence at `pos`, advancing it; nullopt on a malformed sequence. Strict: a
+// character in more bytes than it needs (which would let a "/" or a character 0 slip past a check
+// of the bytes), a surrogate half or a code point past U+10FFFF is malformed too.
 constexpr std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte(pos);
   int extra = 0;
   char32_t cp = 0;
+  char32_t least = 0;  // the smallest code point that needs this many bytes
   if (lead < 0x80) {
     cp = lead;
   } else if ((lead & 0xE0) == 0xC0) {
-    extra = 1, cp = lead & 0x1F;
+    extra = 1, cp = lead & 0x1F, least = 0x80;
   } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2, cp = lead & 0x0F;
+    extra = 2, cp = lead & 0x0F, least = 0x800;
   } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3, cp = lead & 0x07;
+    extra = 3, cp = lead & 0x07, least = 0x10000;
   } else {
     return std::nullopt;
   }
@@ -80,6 +83,7 @@ constexpr std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t&
     if ((byte(pos + i) & 0xC0) != 0x80) return std::nullopt;
     cp = (cp << 6) | (byte(pos + i) & 0x3F);
   }
+  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
   pos += 1 + extra;
   return cp;
 }

@@ -2,6 +2,7 @@
 // every system.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,10 +10,17 @@
 
 namespace bombdrop {
 
-// The whole content of the file, or nullopt when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path);
+// Why a file could not be read.
+enum class ReadFailure { kNone, kCannotOpen, kIsFolder, kTooLarge, kReadError };
 
-// Writes `bytes` as the file `path`. False, and nothing half-written left behind, on failure.
+// The whole content of the file when it holds at most `max_bytes` bytes (a device or a pipe is
+// read up to that limit and no further). Otherwise nullopt, and `failure` says why.
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t max_bytes,
+                                         ReadFailure& failure);
+
+// Writes `bytes` as the file `path`: first to a temporary file made anew in the same folder, then
+// renamed into place. Whatever stood under `path` (a symbolic link too) is replaced, never
+// written through, and only by the whole file. False on failure, with `path` left as it was.
 bool WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 // A folder that exists and in which files can be made.

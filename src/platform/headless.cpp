@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <new>
 #include <utility>
 
 #include "display/codepage.h"
@@ -11,6 +12,7 @@ namespace bombdrop {
 namespace {
 
 constexpr std::int64_t kEmptyPollUs = 1000;
+constexpr std::int64_t kProgramTimeLimitUs = kProgramTimeLimitMs * 1000;
 
 struct NamedKey {
   std::string_view name;
@@ -39,16 +41,62 @@ constexpr NamedKey kNamedKeys[] = {
     {"del", Extended("\0S")},
 };
 
-std::optional<ReplayToken> ParseToken(std::string_view word, std::string& error) {
+// Names that stand for a device rather than a file on some systems, whatever follows a dot.
+constexpr std::string_view kDeviceNames[] = {
+    "con",  "prn",  "aux",  "nul",  "com1", "com2", "com3", "com4", "com5", "com6", "com7",
+    "com8", "com9", "lpt1", "lpt2", "lpt3", "lpt4", "lpt5", "lpt6", "lpt7", "lpt8", "lpt9",
+};
+
+bool IsDeviceName(std::string_view name) {
+  const std::string_view stem = name.substr(0, name.find('.'));
+  for (const std::string_view device : kDeviceNames) {
+    if (stem.size() != device.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < stem.size(); ++i) {
+      const char c =
+          stem[i] >= 'A' && stem[i] <= 'Z' ? static_cast<char>(stem[i] - 'A' + 'a') : stem[i];
+      same &= c == device[i];
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
+// Why a snapshot name cannot become the file NAME.png in the snapshot folder on every system the
+// runner is built for, or "" when it can. The same script then writes the same files everywhere,
+// and a refused name is found before any snapshot is written.
+std::string_view SnapshotNameProblem(std::string_view name) {
+  if (name.empty()) return "no name";
+  if (name == "." || name == "..") return "names a folder";
+  if (name.size() > kSnapshotNameLimitBytes) return "longer than 251 bytes";
+  for (std::size_t pos = 0; pos < name.size();) {
+    const auto c = static_cast<unsigned char>(name[pos]);
+    if (c < 0x20 || c == 0x7F) return "holds a control character";
+    if (c == '/' || c == '\\') return "holds a folder separator";
+    if (std::string_view("<>:\"|?*").find(static_cast<char>(c)) != std::string_view::npos)
+      return "holds a character file names cannot hold";
+    if (!DecodeUtf8(name, pos)) return "is not UTF-8";
+  }
+  if (IsDeviceName(name)) return "names a device";
+  return "";
+}
+
+std::string Bad(std::string_view what, std::string_view word) {
+  return std::string(what) + " " + QuotedForMessage(word);
+}
+
+// `timeline_ms` is the target of the waits so far; a wait moves it on.
+std::optional<ReplayToken> ParseToken(std::string_view word, std::int64_t& timeline_ms,
+                                      std::string& error) {
   for (const NamedKey& named : kNamedKeys) {
-    if (word == named.name) return ReplayToken{ReplayToken::Kind::kKey, std::string(named.key)};
+    if (word == named.name) return ReplayToken{ReplayToken::Kind::kKeys, std::string(named.key)};
   }
   if (word.size() >= 2 && word.size() <= 3 && word[0] == 'f') {
     int n = 0;
     const auto [end, ec] = std::from_chars(word.data() + 1, word.data() + word.size(), n);
     if (ec == std::errc() && end == word.data() + word.size() && n >= 1 && n <= 10 &&
         word[1] != '0') {
-      return ReplayToken{ReplayToken::Kind::kKey, std::string{'\0', static_cast<char>(58 + n)}};
+      return ReplayToken{ReplayToken::Kind::kKeys, std::string{'\0', static_cast<char>(58 + n)}};
     }
   }
   const auto colon = word.find(':');
@@ -57,31 +105,43 @@ std::optional<ReplayToken> ParseToken(std::string_view word, std::string& error)
   if (colon != std::string_view::npos && head == "type") {
     const auto text = Utf8ToCp866(arg);
     if (!text || text->empty()) {
-      error = "bad token '" + std::string(word) + "': no code page 866 characters to type";
+      error = Bad("bad token", word) + ": no code page 866 characters to type";
       return std::nullopt;
     }
-    // Each character is a key of its own; the caller splits them.
-    return ReplayToken{ReplayToken::Kind::kKey, *text};
+    // Character 0 begins an extended key: typed, it would join the next character into one.
+    if (text->find('\0') != std::string::npos) {
+      error = Bad("bad token", word) + ": character 0 cannot be typed";
+      return std::nullopt;
+    }
+    return ReplayToken{ReplayToken::Kind::kKeys, *text};
   }
   if (colon != std::string_view::npos && head == "wait") {
     std::int64_t ms = -1;
     const auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), ms);
-    if (arg.empty() || ec != std::errc() || end != arg.data() + arg.size() || ms < 0) {
-      error = "malformed number in token '" + std::string(word) + "'";
+    const bool digits = !arg.empty() && end == arg.data() + arg.size() &&
+                        (ec == std::errc() || ec == std::errc::result_out_of_range);
+    if (!digits || ms < 0) {
+      error = Bad("malformed number in token", word);
       return std::nullopt;
     }
+    // Compared before adding, so that neither the number nor the sum can overflow.
+    if (ec != std::errc() || ms > kProgramTimeLimitMs - timeline_ms) {
+      error = Bad("token", word) + " takes the waits past the program time limit of " +
+              std::to_string(kProgramTimeLimitMs) + " ms (24 hours)";
+      return std::nullopt;
+    }
+    timeline_ms += ms;
     return ReplayToken{ReplayToken::Kind::kWait, "", ms};
   }
   if (colon != std::string_view::npos && (head == "snap" || head == "shot")) {
-    // The name becomes a file in the snapshot folder and must stay there.
-    if (arg.empty() || arg.find('/') != std::string_view::npos || arg == "." || arg == "..") {
-      error = "bad snapshot name in token '" + std::string(word) + "'";
+    if (const std::string_view problem = SnapshotNameProblem(arg); !problem.empty()) {
+      error = Bad("bad snapshot name in token", word) + ": the name " + std::string(problem);
       return std::nullopt;
     }
     return ReplayToken{head == "snap" ? ReplayToken::Kind::kSnap : ReplayToken::Kind::kShot,
                        std::string(arg)};
   }
-  error = "unknown token '" + std::string(word) + "'";
+  error = Bad("unknown token", word);
   return std::nullopt;
 }
 
@@ -89,11 +149,61 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
+void AppendEscaped(std::string& out, unsigned char c) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  switch (c) {
+    case '\n':
+      out += "\\n";
+      return;
+    case '\t':
+      out += "\\t";
+      return;
+    case '\r':
+      out += "\\r";
+      return;
+    default:
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+  }
+}
+
 }  // namespace
 
+std::string QuotedForMessage(std::string_view text) {
+  constexpr std::size_t kLongest = 80;  // bytes of the quoted text, escapes counted
+  std::string out = "'";
+  std::size_t pos = 0;
+  while (pos < text.size() && out.size() < kLongest) {
+    const std::size_t start = pos;
+    const auto cp = DecodeUtf8(text, pos);
+    if (!cp) {
+      AppendEscaped(out, static_cast<unsigned char>(text[pos++]));
+    } else if (*cp < 0x20 || (*cp >= 0x7F && *cp < 0xA0)) {
+      // Control characters, C1 ones too: a terminal would act on them.
+      for (std::size_t i = start; i < pos; ++i)
+        AppendEscaped(out, static_cast<unsigned char>(text[i]));
+    } else {
+      if (*cp == '\\' || *cp == '\'') out += '\\';
+      out.append(text.substr(start, pos - start));
+    }
+  }
+  if (pos < text.size()) out += "...";
+  return out + "'";
+}
+
 std::optional<std::vector<ReplayToken>> ParseReplayTokens(std::string_view text, std::string& error,
-                                                          bool comments) {
+                                                          bool script) {
+  if (text.size() > kScriptLimitBytes) {
+    error = "the tokens are longer than the limit of " + std::to_string(kScriptLimitBytes) +
+            " bytes (1 MiB)";
+    return std::nullopt;
+  }
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (script && text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    text.remove_prefix(kByteOrderMark.size());
   std::vector<ReplayToken> tokens;
+  std::int64_t timeline_ms = 0;
   std::size_t pos = 0;
   bool line_start = true;
   while (pos < text.size()) {
@@ -102,39 +212,36 @@ std::optional<std::vector<ReplayToken>> ParseReplayTokens(std::string_view text,
       ++pos;
       continue;
     }
-    if (comments && line_start && text[pos] == '#') {
+    if (script && line_start && text[pos] == '#') {
       while (pos < text.size() && text[pos] != '\n') ++pos;
       continue;
     }
     line_start = false;
     std::size_t end = pos;
     while (end < text.size() && !IsBlank(text[end])) ++end;
-    const auto token = ParseToken(text.substr(pos, end - pos), error);
+    auto token = ParseToken(text.substr(pos, end - pos), timeline_ms, error);
     if (!token) return std::nullopt;
-    if (token->kind == ReplayToken::Kind::kKey && token->text.size() > 1 &&
-        token->text[0] != '\0') {
-      for (const char ch : token->text)
-        tokens.push_back({ReplayToken::Kind::kKey, std::string(1, ch)});
-    } else {
-      tokens.push_back(*token);
-    }
+    tokens.push_back(std::move(*token));
     pos = end;
   }
   return tokens;
 }
 
 HeadlessBackend::HeadlessBackend(std::vector<ReplayToken> tokens, std::string snapshot_folder)
-    : tokens_(std::move(tokens)), folder_(std::move(snapshot_folder)) {}
+    : tokens_(std::move(tokens)),
+      folder_(std::move(snapshot_folder)),
+      keep_snapshots_(folder_.empty()) {}
 
 void HeadlessBackend::ApplyDueTokens(const Surface& surface) {
   while (next_token_ < tokens_.size() && !pending_snap_) {
     const ReplayToken& token = tokens_[next_token_];
     if (token.kind == ReplayToken::Kind::kWait) {
+      // The parser keeps the sum of the waits within the program time limit.
       const std::int64_t target = wait_target_us_ + token.ms * 1000;
       if (now_us_ < target) return;
       wait_target_us_ = target;
-    } else if (token.kind == ReplayToken::Kind::kKey) {
-      keys_.push_back(token.text);
+    } else if (token.kind == ReplayToken::Kind::kKeys) {
+      QueueKey(token.text);
     } else if (token.kind == ReplayToken::Kind::kShot) {
       Snapshot(token.text, surface);
     } else {
@@ -146,15 +253,24 @@ void HeadlessBackend::ApplyDueTokens(const Surface& surface) {
 
 void HeadlessBackend::Wait(std::int64_t counts, const Surface& surface) {
   now_us_ += counts * kMicrosecondsPerCount;
+  if (now_us_ > kProgramTimeLimitUs) {
+    Fail("the run passed the program time limit of " + std::to_string(kProgramTimeLimitMs) +
+         " ms (24 hours)");
+  }
   ApplyDueTokens(surface);
 }
 
 std::string HeadlessBackend::TakeKey(const Surface& surface) {
   ++polls_;
   ApplyDueTokens(surface);
-  if (!keys_.empty()) {
-    std::string key = std::move(keys_.front());
-    keys_.pop_front();
+  if (next_key_ < keys_.size()) {
+    const std::size_t length = keys_[next_key_] == '\0' && next_key_ + 1 < keys_.size() ? 2 : 1;
+    std::string key = keys_.substr(next_key_, length);
+    next_key_ += length;
+    if (next_key_ == keys_.size()) {
+      keys_.clear();
+      next_key_ = 0;
+    }
     return key;
   }
   if (pending_snap_) {
@@ -162,7 +278,7 @@ std::string HeadlessBackend::TakeKey(const Surface& surface) {
     pending_snap_.reset();
     ApplyDueTokens(surface);
   }
-  const bool used_up = next_token_ >= tokens_.size() && !pending_snap_ && keys_.empty();
+  const bool used_up = next_token_ >= tokens_.size() && !pending_snap_ && next_key_ >= keys_.size();
   if (used_up || (time_limit_us_ >= 0 && now_us_ > time_limit_us_)) End(0, surface);
   now_us_ += kEmptyPollUs;
   return "";
@@ -176,14 +292,16 @@ void HeadlessBackend::End(int status, const Surface&) {
   throw ProgramEnd{status};
 }
 
+void HeadlessBackend::Fail(std::string message) {
+  error_ = std::move(message);
+  throw ProgramEnd{2};
+}
+
 void HeadlessBackend::Snapshot(const std::string& name, const Surface& surface) {
-  snapshots_[name] = surface;
+  if (keep_snapshots_) snapshots_[name] = surface;
   if (folder_.empty()) return;
   const std::string path = folder_ + "/" + name + ".png";
-  if (!WriteSnapshotPng(path, surface)) {
-    std::fprintf(stderr, "bombdrop-replay: cannot write snapshot '%s'\n", path.c_str());
-    End(2, surface);
-  }
+  if (!WriteSnapshotPng(path, surface)) Fail("cannot write snapshot " + QuotedForMessage(path));
 }
 
 }  // namespace bombdrop
