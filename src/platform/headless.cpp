@@ -118,9 +118,10 @@ std::optional<ReplayToken> ParseToken(std::string_view word, std::int64_t& timel
   if (colon != std::string_view::npos && head == "wait") {
     std::int64_t ms = -1;
     const auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), ms);
-    const bool digits = !arg.empty() && end == arg.data() + arg.size() &&
+    const bool digits = !arg.empty() && arg[0] >= '0' && arg[0] <= '9' &&
+                        end == arg.data() + arg.size() &&
                         (ec == std::errc() || ec == std::errc::result_out_of_range);
-    if (!digits || ms < 0) {
+    if (!digits) {
       error = Bad("malformed number in token", word);
       return std::nullopt;
     }

@@ -1,0 +1,371 @@
+// The replay runner fed as a hostile user would feed it: scripts beyond its limits, snapshot names
+// no file can have, planted links, runs killed mid-write, messages that would reach a terminal.
+// Each class of attack is one test, its cases rows of a table. Every refusal is one line on
+// standard error and status 2 before anything runs.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "replay_run.h"
+
+namespace bombdrop {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Refusal(std::string_view text, bool script = false) {
+  std::string error;
+  EXPECT_FALSE(ParseReplayTokens(text, error, script)) << QuotedForMessage(text);
+  return error;
+}
+
+bool Accepted(std::string_view text, bool script = false) {
+  std::string error;
+  const bool accepted = ParseReplayTokens(text, error, script).has_value();
+  EXPECT_TRUE(accepted) << QuotedForMessage(text) << ": " << error;
+  return accepted;
+}
+
+// One line a terminal shows as it is: no control bytes, a newline only at its end, not long.
+void ExpectOneLine(const std::string& message, const std::string& context) {
+  std::size_t controls = 0;
+  for (const char c : message) controls += static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+  EXPECT_EQ(controls, 0u) << context << ": " << QuotedForMessage(message);
+  EXPECT_LE(message.size(), 240u) << context;
+  EXPECT_FALSE(message.empty()) << context;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A folder of the test's own, and the runner as a process in it.
+class HostileRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           ("bombdrop-hostile-" + std::string(test->name()) + "-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "out");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  struct Run {
+    int status;  // the exit status, or 128 + the signal that ended the process
+    std::string out, err;
+  };
+
+  // `shell` comes before the runner in the same sh, for limits set with ulimit and trap.
+  Run Replay(const std::string& arguments, const std::string& shell = "") {
+    const std::string command = "cd '" + dir_.string() + "' && " + shell + " exec " +
+                                BOMBDROP_REPLAY + " " + arguments + " >stdout 2>stderr";
+    const int status = std::system(command.c_str());
+    Run run{-1, ReadFile(dir_ / "stdout"), ReadFile(dir_ / "stderr")};
+    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) run.status = 128 + WTERMSIG(status);
+    return run;
+  }
+
+  // A refusal as the runner gives it: status 2, one line on standard error, nothing written.
+  void ExpectRefused(const std::string& arguments, const std::string& named) {
+    const Run run = Replay(arguments);
+    EXPECT_EQ(run.status, 2) << arguments;
+    ASSERT_FALSE(run.err.empty()) << arguments;
+    EXPECT_EQ(run.err.back(), '\n') << arguments;
+    ExpectOneLine(run.err.substr(0, run.err.size() - 1), arguments);
+    EXPECT_NE(run.err.find(named), std::string::npos) << arguments << ": " << run.err;
+    EXPECT_TRUE(fs::is_empty(dir_ / "out")) << arguments;
+  }
+
+  std::vector<std::string> OutFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_ / "out"))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+TEST(HostileScripts, WaitsBeyondTheProgramTimeLimitAreRefused) {
+  // One day of program time, 86400000 ms, in one wait or as a sum: numbers whose product by 1000
+  // or whose sum would overflow are among them.
+  for (const char* text :
+       {"wait:86400001", "wait:86400000 wait:1", "wait:43200000 space wait:43200001",
+        "wait:9223372036854775", "wait:9223372036854775807", "wait:99999999999999999999999",
+        "wait:9223372036854775807 wait:9223372036854775807"}) {
+    const std::string error = Refusal(text);
+    EXPECT_NE(error.find("program time limit"), std::string::npos) << text << ": " << error;
+    EXPECT_NE(error.find("'wait:"), std::string::npos) << text << ": " << error;
+  }
+  for (const char* text : {"wait:86400000", "wait:43200000 space wait:43200000", "wait:0"})
+    Accepted(text);
+}
+
+TEST(HostileScripts, ARunEndsWhereItsProgramTimePassesTheLimit) {
+  // Waits within the limit, and then the program's own delays carry the run past it.
+  std::string error;
+  HeadlessBackend backend(*ParseReplayTokens("wait:86400000 type:a", error));
+  Surface surface;
+  backend.Wait(kProgramTimeLimitMs * 100, surface);  // to the limit exactly
+  EXPECT_EQ(backend.TakeKey(surface), "a");
+  try {
+    backend.Wait(1, surface);
+    FAIL() << "the run should have ended";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 2);
+    EXPECT_NE(backend.Error().find("program time limit"), std::string::npos) << backend.Error();
+  }
+}
+
+TEST(HostileScripts, TokensBeyondTheSizeLimitAreRefused) {
+  EXPECT_NE(Refusal(std::string(kScriptLimitBytes + 1, ' ')).find("limit of 1048576 bytes"),
+            std::string::npos);
+  EXPECT_NE(Refusal("space" + std::string(kScriptLimitBytes, '\n'), true).find("1048576"),
+            std::string::npos);
+  // Up to the limit, one token may type them all: it stays one token, its keys one byte each.
+  std::string error;
+  const auto tokens = ParseReplayTokens("type:" + std::string(kScriptLimitBytes - 5, '7'), error);
+  ASSERT_TRUE(tokens) << error;
+  ASSERT_EQ(tokens->size(), 1u);
+  EXPECT_EQ(tokens->front().text.size(), kScriptLimitBytes - 5);
+}
+
+TEST(HostileScripts, SnapshotNamesNoFileCanHaveAreRefusedWhenParsed) {
+  struct Case {
+    std::string name;
+    const char* problem;
+  };
+  const std::vector<Case> refused = {
+      {std::string("a\0b", 3), "control character"},
+      {"a\x1b[2Jb", "control character"},
+      {"a\x7f", "control character"},
+      {"a\x01", "control character"},
+      {"a/b", "folder separator"},
+      {"a\\b", "folder separator"},
+      {"..", "folder"},
+      {".", "folder"},
+      {"", "no name"},
+      {std::string(kSnapshotNameLimitBytes + 1, 'n'), "longer than 251 bytes"},
+      {std::string(250, 'n') + "н", "longer than 251 bytes"},  // 252 bytes, 251 characters
+      {"a:b", "cannot hold"},
+      {"a*", "cannot hold"},
+      {"a?b", "cannot hold"},
+      {"<a>", "cannot hold"},
+      {"a|b", "cannot hold"},
+      {"\"a\"", "cannot hold"},
+      {"con", "device"},
+      {"NUL", "device"},
+      {"Lpt1.x", "device"},
+      {"a\xff", "UTF-8"},
+      {"\xc0\xaf", "UTF-8"},  // "/" in two bytes
+      {"\xed\xa0\x80", "UTF-8"},
+  };
+  for (const Case& c : refused) {
+    for (const char* head : {"snap:", "shot:"}) {
+      const std::string error = Refusal(std::string(head) + c.name + " space");
+      EXPECT_NE(error.find(c.problem), std::string::npos) << QuotedForMessage(c.name) << error;
+      EXPECT_NE(error.find(std::string("'") + head), std::string::npos) << error;
+    }
+  }
+  for (const std::string& name :
+       {std::string(kSnapshotNameLimitBytes, 'n'), std::string(249, 'n') + "н", std::string("ночь"),
+        std::string("con2"), std::string("a.b"), std::string("..."), std::string("consul"),
+        std::string("-menu-")}) {
+    Accepted("snap:" + name);
+  }
+}
+
+TEST_F(HostileRun, ARefusedRunWritesNoSnapshot) {
+  // The bad name comes after good snapshots: none of them is written either.
+  ExpectRefused("--keys 'space space snap:menu shot:" + std::string(300, 'n') + "' --out out",
+                "longer than 251 bytes");
+  WriteFile(dir_ / "bad.keys", std::string("space snap:menu\nshot:a\0b\n", 26));
+  ExpectRefused("--script bad.keys --out out", "control character");
+  // A folder so deep that a snapshot's path would be too long is found before the run too.
+  const std::string deep = (dir_ / "out").string() + "/" + std::string(4000, 'd');
+  const ReplayResult result = RunReplay("space snap:menu", deep);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.error.find("too long"), std::string::npos) << result.error;
+  EXPECT_TRUE(fs::is_empty(dir_ / "out"));
+}
+
+TEST_F(HostileRun, SnapshotFilesAreReplacedWholeNeverWrittenThrough) {
+  ASSERT_EQ(Replay("--keys 'space space snap:menu' --out out").status, 0);
+  const std::string menu = ReadFile(dir_ / "out/menu.png");
+  ASSERT_GT(menu.size(), 4096u);
+  const std::string page_keys = "--keys 'space space enter snap:menu' --out out";
+
+  // A run killed while writing (here by the file size limit) leaves the previous file as it was;
+  // at most its temporary file stays beside it.
+  EXPECT_EQ(Replay(page_keys, "ulimit -f 4;").status, 128 + SIGXFSZ);
+  EXPECT_EQ(ReadFile(dir_ / "out/menu.png"), menu);
+  for (const std::string& name : OutFiles())
+    EXPECT_TRUE(name == "menu.png" || name.rfind(".bombdrop-", 0) == 0) << name;
+  for (const std::string& name : OutFiles())
+    if (name != "menu.png") fs::remove(dir_ / "out" / name);
+
+  // An overwrite that fails says so, keeps the previous file and leaves nothing else behind.
+  const Run failed = Replay(page_keys, "trap '' XFSZ; ulimit -f 4;");
+  EXPECT_EQ(failed.status, 2);
+  EXPECT_NE(failed.err.find("cannot write snapshot"), std::string::npos) << failed.err;
+  EXPECT_EQ(ReadFile(dir_ / "out/menu.png"), menu);
+  EXPECT_EQ(OutFiles(), std::vector<std::string>{"menu.png"});
+
+  // A link planted under the final name is replaced by the file; what it pointed at stays.
+  WriteFile(dir_ / "victim", "keep");
+  fs::remove(dir_ / "out/menu.png");
+  fs::create_symlink(dir_ / "victim", dir_ / "out/menu.png");
+  // A link to nowhere, under a name the writer might try, is not followed either.
+  fs::create_symlink(dir_ / "made-through-a-link", dir_ / "out/page.png");
+  ASSERT_EQ(Replay("--keys 'space space snap:menu enter snap:page' --out out").status, 0);
+  EXPECT_EQ(ReadFile(dir_ / "victim"), "keep");
+  EXPECT_FALSE(fs::exists(dir_ / "made-through-a-link"));
+  EXPECT_FALSE(fs::is_symlink(dir_ / "out/menu.png"));
+  EXPECT_FALSE(fs::is_symlink(dir_ / "out/page.png"));
+  EXPECT_EQ(ReadFile(dir_ / "out/menu.png"), menu);
+  EXPECT_EQ(OutFiles(), (std::vector<std::string>{"menu.png", "page.png"}));
+}
+
+TEST_F(HostileRun, SnapshotsWrittenToAFolderAreNotKeptInMemory) {
+  const std::string out = (dir_ / "out").string();
+  const std::string keys = "space space snap:a shot:b shot:c";
+  EXPECT_TRUE(RunReplay(keys, out).snapshots.empty());
+  ReplayOptions options;
+  options.folder = out;
+  EXPECT_EQ(RunReplay(keys, options).snapshots.size(), 3u);  // asked for
+  EXPECT_EQ(RunReplay(keys).snapshots.size(), 3u);           // no folder: memory only
+  EXPECT_EQ(OutFiles(), (std::vector<std::string>{"a.png", "b.png", "c.png"}));
+}
+
+TEST_F(HostileRun, ScriptsThatCannotBeReadAreRefused) {
+  fs::create_directories(dir_ / "folder.keys");
+  WriteFile(dir_ / "huge.keys", "");
+  fs::resize_file(dir_ / "huge.keys", kScriptLimitBytes + 1);
+  struct Case {
+    std::string arguments;
+    const char* named;
+  };
+  for (const Case& c : {
+           Case{"--script folder.keys", "'folder.keys': it is a folder"},
+           Case{"--script huge.keys", "'huge.keys': it is longer than the limit"},
+           Case{"--script /dev/zero", "'/dev/zero': it is longer than the limit"},
+           Case{"--script missing.keys", "'missing.keys': it cannot be opened"},
+       }) {
+    ExpectRefused(c.arguments + " --out out", c.named);
+  }
+}
+
+TEST_F(HostileRun, AByteOrderMarkStartsAScriptFile) {
+  WriteFile(dir_ / "bom.keys", "\xEF\xBB\xBF# the menu\nspace space snap:menu\n");
+  EXPECT_EQ(Replay("--script bom.keys --out out").status, 0);
+  EXPECT_EQ(OutFiles(), std::vector<std::string>{"menu.png"});
+  fs::remove(dir_ / "out/menu.png");
+  // Only at the start of a file: anywhere else it is part of a token.
+  WriteFile(dir_ / "late.keys", "space \xEF\xBB\xBFspace snap:menu\n");
+  ExpectRefused("--script late.keys --out out", "unknown token");
+  EXPECT_NE(Refusal("\xEF\xBB\xBFspace").find("unknown token"), std::string::npos);
+}
+
+TEST(HostileScripts, MessagesQuoteTheTokenEscapedAndCut) {
+  struct Case {
+    std::string text;
+    std::string shown;  // in the message
+  };
+  const std::vector<Case> cases = {
+      {"\x1b]0;owned\x07", "'\\x1b]0;owned\\x07'"},
+      {"\x1b[2Jjump", "'\\x1b[2Jjump'"},
+      {"jump\xc2\x9b", "'jump\\xc2\\x9b'"},  // the one-character escape sequence opener
+      {"jump\xff\xfe", "'jump\\xff\\xfe'"},
+      {"it's\\", "'it\\'s\\\\'"},
+      {"прыжок", "'прыжок'"},
+      {std::string(100'000, 'x'), "'" + std::string(79, 'x') + "...'"},
+      {"snap:" + std::string(100'000, '\x1b'), "'snap:\\x1b"},
+      {"type:" + std::string(100'000, '\x80'), "'type:\\x80"},
+      {"wait:" + std::string(100'000, '9'), "'wait:999"},
+  };
+  for (const Case& c : cases) {
+    const std::string error = Refusal(c.text);
+    ExpectOneLine(error, c.shown);
+    EXPECT_NE(error.find(c.shown), std::string::npos) << QuotedForMessage(error);
+  }
+}
+
+TEST_F(HostileRun, MessagesOfTheRunnerAreOneLine) {
+  WriteFile(dir_ / "long.keys", "space " + std::string(1'000'000, 'x') + "\x1b[2J\n");
+  ExpectRefused("--script long.keys --out out", "unknown token 'xxx");
+  ExpectRefused("--keys 'space jump' --out \"$(printf 'no\\033[2Jwhere')\"",
+                "folder 'no\\x1b[2Jwhere'");
+  ExpectRefused("--script \"$(printf 'no\\nwhere')\"", "'no\\nwhere'");
+}
+
+TEST(HostileScripts, TypedTextIsStrictUtf8) {
+  // Overlong forms (of "3", of "н"), surrogate halves, code points past U+10FFFF, cut sequences,
+  // and character 0, which would begin an extended key.
+  for (const char* text :
+       {"type:\xc0\xb3", "type:\xe0\x80\xb3", "type:\xf0\x80\x80\xb3", "type:\xe0\x91\x8d",
+        "type:\xc1\xbf", "type:\xed\xa0\x80", "type:\xed\xbf\xbf", "type:\xf4\x90\x80\x80",
+        "type:\xf8\x88\x80\x80\x80", "type:\xd0", "type:a\xd0", "type:\x80", "type:\xc0\x80"}) {
+    EXPECT_NE(Refusal(text).find("bad token 'type:"), std::string::npos) << text;
+  }
+  EXPECT_NE(Refusal(std::string("type:a\0H", 8)).find("character 0"), std::string::npos);
+  std::string error;
+  const auto typed = ParseReplayTokens("type:н№\xc2\xa0\x7f", error);
+  ASSERT_TRUE(typed) << error;
+  EXPECT_EQ(typed->front().text, "\xad\xfc\xff\x7f");
+}
+
+TEST_F(HostileRun, ArgumentsOfTheRunner) {
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string out;  // on standard output
+    std::string err;  // on standard error, one line
+  };
+  const std::vector<Case> cases = {
+      {"--help", 0, "usage: bombdrop-replay --keys", ""},
+      {"--keys space --help", 0, "Exit status:", ""},
+      {"--version", 0, std::string("bombdrop-replay ") + BOMBDROP_VERSION + "\n", ""},
+      {"", 2, "", "no tokens"},
+      {"--out out", 2, "", "no tokens"},
+      {"--keys", 2, "", "no value after --keys"},
+      {"--keys space --script x.keys", 2, "", "give the tokens once"},
+      {"--keys space --keys tab", 2, "", "give the tokens once"},
+      {"--bogus", 2, "", "unknown argument '--bogus'"},
+      {"\"$(printf 'x\\033[2J')\"", 2, "", "unknown argument 'x\\x1b[2J'"},
+  };
+  for (const Case& c : cases) {
+    const Run run = Replay(c.arguments);
+    EXPECT_EQ(run.status, c.status) << c.arguments;
+    if (c.status == 0) {
+      EXPECT_NE(run.out.find(c.out), std::string::npos) << c.arguments << ": " << run.out;
+      EXPECT_EQ(run.err, "") << c.arguments;
+    } else {
+      EXPECT_EQ(run.out, "") << c.arguments;
+      ASSERT_FALSE(run.err.empty()) << c.arguments;
+      ExpectOneLine(run.err.substr(0, run.err.size() - 1), c.arguments);
+      EXPECT_NE(run.err.find(c.err), std::string::npos) << c.arguments << ": " << run.err;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace bombdrop
