@@ -54,6 +54,9 @@ EM_JS(void, page_waiting_for_key, (double keys_taken, double counts, double ms),
 EM_JS(void, page_program_ended, (int status), {
   Module.bombdrop.programEnded(status);
 });
+EM_ASYNC_JS(void, page_stay_ended, (), {
+  await new Promise(function() {});
+});
 // clang-format on
 
 namespace bombdrop {
@@ -166,10 +169,13 @@ std::string BrowserBackend::TakeKey(const Surface& surface) {
   Look(surface);
   if (keys_.empty()) {
     if (hold_at_polls_) {
-      // The tests read the picture exactly as it stands at this poll and type on from there.
+      // The tests read the picture exactly as it stands at this poll and type on from there;
+      // the poll still finds nothing, as in a replay, and the key is there for the next one.
       ShowNow(surface);
       page_waiting_for_key(keys_taken_, counts_since_key_, emscripten_get_now() - key_taken_at_);
       while (keys_.empty()) page_sleep(kIdlePollMs);
+      deadline_ = emscripten_get_now();
+      return "";
     } else {
       page_sleep(++empty_polls_ > kBriefPolls ? kIdlePollMs : 1);
       Look(surface);
@@ -200,7 +206,9 @@ void BrowserBackend::End(int status, const Surface& surface) {
   ended_ = true;
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, nullptr);
   page_program_ended(status);
-  emscripten_force_exit(status);
+  // The program's stack is put away and never taken up again: nothing of it runs any more, and
+  // starting again loads the page anew.
+  for (;;) page_stay_ended();
 }
 
 void BrowserBackend::QueueKey(std::string key, bool repeat) {

@@ -1,0 +1,211 @@
+// The page in a real headless Chromium: a whole session typed into it, served from 127.0.0.1 and
+// opened from the file itself, every picture held pixel for pixel against a headless run of the
+// same keys; the keys the page keeps from the browser; the on-screen keys of a touch device.
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+
+import {
+  differences,
+  kWidth,
+  makeReferences,
+  openPage,
+  pageFileUrl,
+  readCanvas,
+  servePage,
+  startBrowser,
+  typeKeys,
+  waitForHold,
+} from "./support.mjs";
+
+// A session that visits every screen: each step's keys, and the picture the program shows when
+// it next waits for a key (null: the farewell, which ends the program).
+const kSession = [
+  [[], "intro"],
+  [["space"], "title"],
+  [["space"], "menu"],
+  [["down"], "menu-down"],
+  [["tab"], "menu-tab"],
+  [["up", "up"], "menu-up"],
+  [["down", "enter"], "short-statement"],
+  [["type:100", "enter"], "refused"],
+  [["space"], "after-refusal"],
+  [["type:333", "enter"], "hit"],
+  [["type:н"], "short-statement-again"],
+  [["type:230", "enter"], "miss"],
+  [["type:т"], "menu-after-drops"],
+  [["up", "enter"], "full-statement"],
+  [["space"], "menu-after-full-statement"],
+  [["down", "down", "enter"], "solution"],
+  [["space"], "menu-after-solution"],
+  [["down", "enter"], "menu-after-demonstration"],
+  [["down", "enter"], null],
+];
+// The demonstration's delays: 540 steps of 1000 counts and the blast, 6.39 s.
+const kDemonstrationCounts = 639000;
+
+const sessionTokens = kSession
+  .map(([keys, name]) => [...keys, ...(name ? [`snap:${name}`] : [])].join(" "))
+  .join(" ");
+
+let chromium;
+let server;
+let references;
+
+before(async () => {
+  references = makeReferences(sessionTokens);
+  assert.equal(references.status, 0, "the headless run of the session ends after the farewell");
+  server = await servePage();
+  chromium = await startBrowser();
+});
+
+after(async () => {
+  if (chromium) await chromium.close();
+  if (server) await server.close();
+  if (references) references.remove();
+});
+
+async function expectPicture(page, name, what) {
+  const { rgb, blurred, scale } = await readCanvas(page);
+  const diff = differences(rgb, references.rgb(name));
+  assert.equal(diff.count, 0, `${what}: ${diff.count} pixels differ from the replay's ${name}: ${diff.first.join("; ")}`);
+  assert.equal(blurred, 0, `${what}: the canvas enlarged ${scale.join("x")} blurs ${blurred} pixels`);
+}
+
+// Types the session's steps into `page` (opened with ?hold) and holds every picture against
+// the replay; gives what the program published at each hold, by step name.
+async function runSession(page, steps, what) {
+  const holds = {};
+  let keysTaken = 0;
+  for (const [keys, name] of steps) {
+    keysTaken += await typeKeys(page, keys);
+    if (name === null) {
+      await page.waitForFunction(() => Module.bombdrop.endStatus !== null, { timeout: 60000 });
+      break;
+    }
+    holds[name] = await waitForHold(page, keysTaken);
+    await expectPicture(page, name, `${what}, ${name}`);
+  }
+  return holds;
+}
+
+describe("a whole session in the page", () => {
+  test("served from 127.0.0.1: every picture as the replay's, the drop at its designed length, the end", { timeout: 240000 }, async () => {
+    const page = await openPage(chromium.browser, server.url("?hold"));
+    assert.equal(await page.title(), "Задание 5");
+    const holds = await runSession(page, kSession, "over HTTP");
+
+    const demonstration = holds["menu-after-demonstration"];
+    assert.equal(demonstration.counts, kDemonstrationCounts, "the demonstration's delays in counts");
+    console.log(`# demonstration drop: ${(demonstration.ms / 1000).toFixed(3)} s for 6.390 s designed`);
+
+    // The farewell stays on the page, which offers to start again.
+    await expectPicture(page, "end", "over HTTP, the farewell");
+    assert.equal(await page.evaluate(() => Module.bombdrop.endStatus), 0);
+    assert.equal(await page.evaluate(() => document.getElementById("restart").hidden), false);
+    assert.deepEqual(page.problems, []);
+
+    // Starting again begins at the intro.
+    await Promise.all([page.waitForNavigation(), page.click("#restart")]);
+    await waitForHold(page, 0);
+    await expectPicture(page, "intro", "started again, the intro");
+    await page.close();
+  });
+
+  test("opened from the file itself: intro, title and menu as the replay's", { timeout: 120000 }, async () => {
+    const page = await openPage(chromium.browser, pageFileUrl("?hold"));
+    await runSession(page, kSession.slice(0, 4), "from file://");
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test("a picture one pixel off the replay's does not pass", async () => {
+    const page = await openPage(chromium.browser, server.url("?hold"));
+    await waitForHold(page, 0);
+    const { rgb } = await readCanvas(page);
+    const wrong = Buffer.from(references.rgb("intro"));
+    const at = (100 * kWidth + 200) * 3;
+    wrong[at] ^= 0xff;
+    const diff = differences(rgb, wrong);
+    assert.equal(diff.count, 1);
+    assert.match(diff.first[0], /^\(200, 100\)/);
+    assert.notEqual(differences(rgb, references.rgb("title")).count, 0, "the intro is not the title");
+    await assert.rejects(expectPicture(page, "menu", "the intro held against the menu"), /pixels differ/);
+    await page.close();
+  });
+});
+
+describe("keys", () => {
+  test("the program's keys stay with the page, Ctrl and Alt keys go to the browser", async () => {
+    const page = await openPage(chromium.browser, server.url());
+    await page.evaluate(() => {
+      window.seenKeys = [];
+      window.addEventListener("keydown", (e) => window.seenKeys.push([e.key, e.defaultPrevented]));
+    });
+    for (const key of ["Tab", "Space", "Backspace", "ArrowDown", "ArrowUp", "PageDown", "F1", "F5", "Enter", "Escape", "3"])
+      await page.keyboard.press(key);
+    await page.keyboard.down("Control");
+    await page.keyboard.press("KeyA");
+    await page.keyboard.up("Control");
+    await page.keyboard.down("Alt");
+    await page.keyboard.press("ArrowLeft");
+    await page.keyboard.up("Alt");
+    await page.keyboard.press("F12");
+    const seen = Object.fromEntries(
+      (await page.evaluate(() => window.seenKeys)).filter(([key]) => !["Control", "Alt"].includes(key))
+    );
+    for (const key of ["Tab", " ", "Backspace", "ArrowDown", "ArrowUp", "PageDown", "F1", "F5", "Enter", "Escape", "3"])
+      assert.equal(seen[key], true, `${JSON.stringify(key)} is kept from the browser`);
+    for (const key of ["a", "ArrowLeft", "F12"]) assert.equal(seen[key], false, `${key} is left to the browser`);
+    assert.equal(await page.evaluate(() => window.scrollY), 0);
+    assert.equal(page.url(), server.url());
+    await page.close();
+  });
+});
+
+describe("a touch device", () => {
+  test("shows the on-screen keys beside the picture; a tap on Enter at the menu opens the full statement", { timeout: 120000 }, async () => {
+    const touchReferences = makeReferences("snap:intro space snap:title space snap:menu enter snap:full");
+    try {
+      const page = await openPage(chromium.browser, server.url("?hold"), {
+        viewport: { width: 1024, height: 768, hasTouch: true, isMobile: true, deviceScaleFactor: 2 },
+        userAgent: "Mozilla/5.0 (Linux; Android 14; Tablet) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Safari/537.36",
+      });
+      await page.waitForSelector("#touch-keys:not([hidden])", { timeout: 10000 });
+      const boxes = await page.evaluate(() => {
+        const box = (e) => e.getBoundingClientRect().toJSON();
+        return {
+          picture: box(document.getElementById("picture")),
+          keys: [...document.querySelectorAll("#touch-keys button")].map((b) => [b.dataset.key, box(b)]),
+          viewport: [window.innerWidth, window.innerHeight],
+        };
+      });
+      const names = boxes.keys.map(([key]) => key);
+      assert.deepEqual(names.sort(), ["0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Backspace", "Enter", "Escape", " ", "ArrowUp", "ArrowDown", "Tab", "y", "n"].sort());
+      const p = boxes.picture;
+      assert.ok(p.width > 400 && p.height > 300, `the picture is ${p.width}x${p.height}`);
+      for (const [key, k] of boxes.keys) {
+        const overlaps = k.left < p.right && k.right > p.left && k.top < p.bottom && k.bottom > p.top;
+        assert.ok(!overlaps, `the key ${JSON.stringify(key)} covers the picture`);
+        assert.ok(k.right <= boxes.viewport[0] && k.bottom <= boxes.viewport[1], `the key ${JSON.stringify(key)} is on the page`);
+      }
+
+      const tap = async (key) => {
+        const k = boxes.keys.find(([name]) => name === key)[1];
+        await page.touchscreen.tap(k.x + k.width / 2, k.y + k.height / 2);
+      };
+      const steps = [[" ", "title", 1], [" ", "menu", 2], ["Enter", "full", 3]];
+      await waitForHold(page, 0);
+      for (const [key, name, taken] of steps) {
+        await tap(key);
+        await waitForHold(page, taken);
+        const { rgb } = await readCanvas(page);
+        const diff = differences(rgb, touchReferences.rgb(name));
+        assert.equal(diff.count, 0, `after a tap on ${JSON.stringify(key)}: ${diff.count} pixels differ from the replay's ${name}`);
+      }
+      assert.deepEqual(page.problems, []);
+      await page.close();
+    } finally {
+      touchReferences.remove();
+    }
+  });
+});
