@@ -48,6 +48,18 @@ long double Nearest(long double v) {
   return std::rint(v);
 }
 
+// A whole number as an integer. Up to 2^53 the conversion goes through double: turning the
+// extended type into an integer switches the processor's rounding mode there and back every time,
+// which stalls it; a double converts without that.
+std::int64_t WholeNumber(long double v) {
+  if (std::fabs(v) <= 0x1p53L) return static_cast<std::int64_t>(static_cast<double>(v));
+  return static_cast<std::int64_t>(v);
+}
+// A pixel position known to lie on the screen, or near it.
+int PixelIndex(long double v) {
+  return static_cast<int>(static_cast<double>(v));
+}
+
 // World coordinates through the window (difference and product in extended precision, then
 // to the nearest pixel, ties to even); without a window the point is a pixel already.
 Point ToPixel(float x, float y) {
@@ -210,8 +222,8 @@ void WalkLine(int x0, int y0, int x1, int y1, std::uint8_t attribute, std::uint1
 
 void DrawSegment(Point p0, Point p1, std::uint8_t attribute, std::uint16_t style) {
   if (!BringWithinReach(p0, p1)) return;
-  auto x0 = static_cast<std::int64_t>(p0.x), y0 = static_cast<std::int64_t>(p0.y);
-  auto x1 = static_cast<std::int64_t>(p1.x), y1 = static_cast<std::int64_t>(p1.y);
+  std::int64_t x0 = WholeNumber(p0.x), y0 = WholeNumber(p0.y);
+  std::int64_t x1 = WholeNumber(p1.x), y1 = WholeNumber(p1.y);
   if (!ClipToScreen(x0, y0, x1, y1)) return;
   WalkLine(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1),
            attribute, style);
@@ -230,8 +242,8 @@ void FillBox(const Point& a, const Point& b, std::uint8_t attribute) {
   const long double top = std::max(std::min(a.y, b.y), 0.0L);
   const long double bottom = std::min(std::max(a.y, b.y), static_cast<long double>(kBottom));
   if (!(left <= right && top <= bottom)) return;  // off the screen, or not a number
-  for (int y = static_cast<int>(top); y <= static_cast<int>(bottom); ++y)
-    for (int x = static_cast<int>(left); x <= static_cast<int>(right); ++x)
+  for (int y = PixelIndex(top), y_end = PixelIndex(bottom); y <= y_end; ++y)
+    for (int x = PixelIndex(left), x_end = PixelIndex(right); x <= x_end; ++x)
       PixelAt(x, y) = attribute;
 }
 
@@ -442,14 +454,12 @@ void DrawEllipse(float cx, float cy, float radius, int colour, const ArcRange& a
   const long double rx = Nearest(window.set ? static_cast<long double>(radius) * window.fx
                                             : static_cast<long double>(radius));
   if (rx == 0) {
-    if (IsOnScreen(centre))
-      PixelAt(static_cast<int>(centre.x), static_cast<int>(centre.y)) = attribute;
+    if (IsOnScreen(centre)) PixelAt(PixelIndex(centre.x), PixelIndex(centre.y)) = attribute;
   } else if (rx <= kLargestRadius && std::fabs(centre.x) <= 2 * kLargestRadius &&
              std::fabs(centre.y) <= 2 * kLargestRadius) {
     // (A centre further off than twice the largest radius leaves the screen untouched.)
-    const Curve curve{static_cast<std::int64_t>(centre.x), static_cast<std::int64_t>(centre.y),
-                      attribute, arc};
-    DrawCurve(curve, static_cast<std::int64_t>(rx));
+    const Curve curve{WholeNumber(centre.x), WholeNumber(centre.y), attribute, arc};
+    DrawCurve(curve, WholeNumber(rx));
   }
   Display().drawing_color = attribute;
   RecordLastPoint(cx, cy, centre);
@@ -544,7 +554,7 @@ void DrawLine(float x1, float y1, float x2, float y2, int colour, LineMode mode,
 void SetPixel(float x, float y, int colour) {
   const auto attribute = static_cast<std::uint8_t>(ShapeColour(colour));
   const Point p = ToPixel(x, y);
-  if (IsOnScreen(p)) PixelAt(static_cast<int>(p.x), static_cast<int>(p.y)) = attribute;
+  if (IsOnScreen(p)) PixelAt(PixelIndex(p.x), PixelIndex(p.y)) = attribute;
   Display().drawing_color = attribute;
   RecordLastPoint(x, y, p);
 }
@@ -552,7 +562,7 @@ void SetPixel(float x, float y, int colour) {
 int ReadPixel(float x, float y) {
   const Point p = ToPixel(x, y);
   if (!IsOnScreen(p)) return -1;
-  return PixelAt(static_cast<int>(p.x), static_cast<int>(p.y));
+  return PixelAt(PixelIndex(p.x), PixelIndex(p.y));
 }
 
 // --- Ellipses and arcs -------------------------------------------------------------------------
@@ -628,8 +638,7 @@ void FillFromPixel(long x, long y, int paint, int border) {
 void FloodFill(float x, float y, int paint, int border) {
   const int attribute = ShapeColour(paint);
   const Point p = ToPixel(x, y);
-  if (IsOnScreen(p))
-    FillFromPixel(static_cast<long>(p.x), static_cast<long>(p.y), attribute, border);
+  if (IsOnScreen(p)) FillFromPixel(PixelIndex(p.x), PixelIndex(p.y), attribute, border);
   Display().drawing_color = attribute;
   RecordLastPoint(x, y, p);
 }
@@ -647,10 +656,8 @@ void CaptureSprite(float x1, float y1, float x2, float y2, SpriteBuffer& buffer,
   const Point a = ToPixel(x1, y1), b = ToPixel(x2, y2);
   // Only pixels of the screen can be captured.
   if (!IsOnScreen(a) || !IsOnScreen(b)) Refuse("CaptureSprite");
-  const int left = static_cast<int>(std::min(a.x, b.x)),
-            right = static_cast<int>(std::max(a.x, b.x));
-  const int top = static_cast<int>(std::min(a.y, b.y)),
-            bottom = static_cast<int>(std::max(a.y, b.y));
+  const int left = PixelIndex(std::min(a.x, b.x)), right = PixelIndex(std::max(a.x, b.x));
+  const int top = PixelIndex(std::min(a.y, b.y)), bottom = PixelIndex(std::max(a.y, b.y));
   const int width = right - left + 1, height = bottom - top + 1;
   if (BytesFrom(buffer, first_cell) < SpriteBytes(width, height)) Refuse("CaptureSprite");
 
@@ -750,7 +757,7 @@ void PutSprite(float x, float y, const SpriteBuffer& buffer, std::size_t first_c
     // The far corner is on the screen; pixels of a rectangle reaching off it to the left or
     // beyond its first row are left out.
     if (p.x + (width - 1) >= 0) {
-      const auto left = static_cast<int>(p.x), first_row = static_cast<int>(p.y);
+      const int left = PixelIndex(p.x), first_row = PixelIndex(p.y);
       const int skipped = std::max(0, -left);  // columns left of the screen
       const ExpandedSprite& sprite = Expanded(bytes, width, height);
       const std::size_t row_pixels = (static_cast<std::size_t>(width) + 7) / 8 * 8;
