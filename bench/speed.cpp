@@ -1,13 +1,19 @@
-// Speed of the headless runs: a whole scripted session against the program time it covers, and
-// single drops in wall time.
+// Speed of the headless runs: a whole scripted session against the program time it covers, in
+// this process and as a run of the replay runner of its own, and single drops in wall time.
 //
 //   build/bombdrop_bench [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#ifdef __linux__
+#include <spawn.h>
+#include <sys/wait.h>
+#endif
 
 #include "app/scenario.h"
 #include "display/surface.h"
@@ -52,6 +58,50 @@ void BM_ReplaySession(benchmark::State& state) {
       program_seconds * double(state.iterations()) / std::chrono::duration<double>(wall).count();
 }
 BENCHMARK(BM_ReplaySession)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#ifdef __linux__
+extern "C" char** environ;
+
+// The same session as a whole process: bombdrop-replay --script bench/session.keys, from the
+// start of the process to its end (loading, reading the script, the run). The runner is the one
+// built beside this benchmark.
+void BM_ReplayProcess(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path runner =
+      fs::read_symlink("/proc/self/exe", error).parent_path() / "bombdrop-replay";
+  if (error || !fs::exists(runner)) {
+    state.SkipWithError("bombdrop-replay is not built beside the benchmarks");
+    return;
+  }
+  const std::string session = ReadSession();
+  if (session.empty()) {
+    state.SkipWithError("cannot read " BOMBDROP_SESSION_KEYS);
+    return;
+  }
+  const double program_seconds = double(RunReplay(session, "", true).program_time_us) / 1e6;
+  std::string program = runner.string(), script_option = "--script", script = BOMBDROP_SESSION_KEYS,
+              out_option = "--out", folder = fs::temp_directory_path().string();
+  char* const argv[] = {program.data(),    script_option.data(), script.data(),
+                        out_option.data(), folder.data(),        nullptr};
+  std::chrono::steady_clock::duration wall{};
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    int status = 0;
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv, environ) != 0 ||
+        waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the runner does not end the session with status 0");
+      return;
+    }
+    wall += std::chrono::steady_clock::now() - start;
+  }
+  state.counters["program_s"] = program_seconds;
+  state.counters["speed_x"] =
+      program_seconds * double(state.iterations()) / std::chrono::duration<double>(wall).count();
+}
+BENCHMARK(BM_ReplayProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
 
 // A headless display with the sprites captured by the intro, ready for drops.
 struct DropStage {
