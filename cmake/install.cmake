@@ -23,6 +23,12 @@ if(BOMBDROP_TESTS)
   add_test(NAME embed_font_errors
            COMMAND sh "${CMAKE_SOURCE_DIR}/tests/package/embed_font.sh"
                    $<TARGET_FILE:bombdrop-embed-font> "${BOMBDROP_FONT_FILE}")
+  # The teachers' guide gives, for each height, the distances that hit: measured afresh by
+  # replay runs and held against the guide's table.
+  add_executable(bombdrop-hit-ranges tests/package/hit_ranges.cpp)
+  target_link_libraries(bombdrop-hit-ranges PRIVATE bombdrop_core)
+  add_test(NAME guide_hit_ranges
+           COMMAND bombdrop-hit-ranges --check "${CMAKE_SOURCE_DIR}/README.ru.md")
 endif()
 
 if(NOT WIN32)
