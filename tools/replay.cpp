@@ -111,3 +111,22 @@ int main(int argc, char** argv) {
   return ReplayMain(std::vector<std::string>(argv + 1, argv + argc));
 }
 #endif
+
+#ifdef _WIN32
+#include <windows.h>
+
+// Windows gives the arguments as UTF-16; the runner takes them, and its messages give them back,
+// as UTF-8.
+int wmain(int argc, wchar_t** argv) {
+  SetConsoleOutputCP(CP_UTF8);
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
+    std::string arg(size > 0 ? static_cast<std::size_t>(size) : 1u, '\0');
+    if (size > 0) WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, arg.data(), size, nullptr, nullptr);
+    arg.pop_back();  // the terminating zero
+    args.push_back(std::move(arg));
+  }
+  return ReplayMain(args);
+}
+#endif

@@ -1,0 +1,89 @@
+# The Windows build, cross-compiled with cmake/mingw-w64.cmake: the Win32 window back end, the
+# two programs with their resources, the portable tests run through wine, the ZIP package.
+# Included by the top-level CMakeLists.txt once the core library is defined; Windows has neither
+# SDL2 nor libpng, and the core writes its snapshots through zlib alone.
+
+target_link_libraries(bombdrop_core PUBLIC ZLIB::ZLIB)
+
+# The icon, drawn by bombdrop-make-icons of a native build (scripts/windows makes it).
+set(BOMBDROP_WINDOWS_ICON "" CACHE FILEPATH "The program's icon (.ico) for the Windows resource")
+set(BOMBDROP_RESOURCE_DIR "${CMAKE_BINARY_DIR}/resource")
+if(BOMBDROP_WINDOWS_ICON)
+  if(NOT EXISTS "${BOMBDROP_WINDOWS_ICON}")
+    message(FATAL_ERROR "The icon ${BOMBDROP_WINDOWS_ICON} is missing")
+  endif()
+  file(COPY_FILE "${BOMBDROP_WINDOWS_ICON}" "${BOMBDROP_RESOURCE_DIR}/bombdrop.ico" ONLY_IF_DIFFERENT)
+  set(BOMBDROP_RESOURCE_ICON "1 ICON \"bombdrop.ico\"")
+else()
+  message(WARNING "No BOMBDROP_WINDOWS_ICON given: bombdrop.exe gets no icon of its own")
+  set(BOMBDROP_RESOURCE_ICON "")
+endif()
+string(REPLACE "." "," BOMBDROP_VERSION_COMMAS "${PROJECT_VERSION}.0")
+foreach(program bombdrop bombdrop-replay)
+  set(BOMBDROP_RESOURCE_PROGRAM "${program}")
+  if(program STREQUAL "bombdrop")
+    set(BOMBDROP_RESOURCE_DESCRIPTION "Задание 5: бомбометание")
+    set(BOMBDROP_RESOURCE_EXTRA "${BOMBDROP_RESOURCE_ICON}\n1 24 \"bombdrop.manifest\"")
+  else()
+    set(BOMBDROP_RESOURCE_DESCRIPTION "Задание 5: прогон без окна")
+    set(BOMBDROP_RESOURCE_EXTRA "")
+  endif()
+  configure_file(packaging/windows/bombdrop.rc.in "${BOMBDROP_RESOURCE_DIR}/${program}.rc" @ONLY)
+endforeach()
+configure_file(packaging/windows/bombdrop.manifest "${BOMBDROP_RESOURCE_DIR}/bombdrop.manifest"
+               COPYONLY)
+enable_language(RC)
+# The resource texts are UTF-8; windres reads them as such with this code page.
+set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
+
+add_library(bombdrop_window STATIC src/platform/win32.cpp src/platform/keys_win32.cpp)
+target_link_libraries(bombdrop_window PUBLIC bombdrop_core user32 gdi32 winmm)
+target_compile_definitions(bombdrop_window PRIVATE UNICODE _UNICODE)
+
+add_executable(bombdrop WIN32 src/app/main.cpp "${BOMBDROP_RESOURCE_DIR}/bombdrop.rc")
+target_link_libraries(bombdrop PRIVATE bombdrop_window)
+
+# A console program: its messages reach the console it runs in. Its arguments come as UTF-16
+# through wmain.
+add_executable(bombdrop-replay tools/replay.cpp "${BOMBDROP_RESOURCE_DIR}/bombdrop-replay.rc")
+target_link_libraries(bombdrop-replay PRIVATE bombdrop_core)
+target_link_options(bombdrop-replay PRIVATE -municode)
+
+option(BOMBDROP_TESTS "Build the tests" ON)
+if(BOMBDROP_TESTS)
+  enable_testing()
+  # Debian has no GoogleTest for mingw: its sources, from the googletest package, built here.
+  set(BOMBDROP_GTEST_SOURCE "/usr/src/googletest" CACHE PATH "GoogleTest sources")
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory("${BOMBDROP_GTEST_SOURCE}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
+  foreach(target gtest gtest_main)
+    target_compile_options(${target} PRIVATE -w)  # not our code
+  endforeach()
+
+  # The portable suites; those that read PNG through libpng or drive SDL stay on Linux.
+  file(GLOB TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp tests/windows/test_picture_scale.cpp
+       tests/windows/win32_*.cpp)
+  list(FILTER TEST_SOURCES EXCLUDE REGEX "/tests/test_(replay.*|window.*)\\.cpp$")
+  add_executable(bombdrop_tests ${TEST_SOURCES})
+  target_link_libraries(bombdrop_tests PRIVATE bombdrop_window gtest gtest_main)
+  target_include_directories(bombdrop_tests PRIVATE tests)
+  target_compile_definitions(bombdrop_tests PRIVATE BOMBDROP_FONT_FILE="${BOMBDROP_FONT_FILE}")
+  include(GoogleTest)
+  # Listed when CTest runs, through wine, not while building.
+  gtest_discover_tests(bombdrop_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+
+  # The Win32 window's pace: the drop of the demonstration timed on the wall clock.
+  add_executable(bombdrop-pace-win32 tests/windows/pace.cpp)
+  target_link_libraries(bombdrop-pace-win32 PRIVATE bombdrop_window)
+endif()
+
+# bombdrop-<version>-windows.zip: the two programs, stripped.
+install(TARGETS bombdrop bombdrop-replay RUNTIME DESTINATION .)
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME bombdrop)
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_FILE_NAME "bombdrop-${PROJECT_VERSION}-windows")
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_STRIP_FILES ON)
+include(CPack)

@@ -1,0 +1,131 @@
+// Files by name on Windows: the UTF-8 names turned into the system's own UTF-16 ones, so that a
+// folder or script named in Russian is found; the C library's narrow names would go through the
+// ANSI code page and lose such characters.
+#include <windows.h>
+
+#include <string>
+
+#include "platform/files.h"
+
+namespace bombdrop {
+namespace {
+
+std::wstring Wide(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                                         static_cast<int>(utf8.size()), nullptr, 0);
+  if (length <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
+                      wide.data(), length);
+  return wide;
+}
+
+// Closes the handle when the scope ends.
+struct Handle {
+  HANDLE h;
+  ~Handle() {
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+};
+
+bool WriteAll(HANDLE file, const std::uint8_t* data, std::size_t size) {
+  while (size > 0) {
+    const DWORD part = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+    DWORD written = 0;
+    if (!WriteFile(file, data, part, &written, nullptr) || written == 0) return false;
+    data += written;
+    size -= written;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t max_bytes,
+                                         ReadFailure& failure) {
+  failure = ReadFailure::kCannotOpen;
+  const std::wstring name = Wide(path);
+  if (name.empty()) return std::nullopt;
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    failure = ReadFailure::kIsFolder;
+    return std::nullopt;
+  }
+  const Handle file{CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
+  if (file.h == INVALID_HANDLE_VALUE) return std::nullopt;
+  LARGE_INTEGER size;
+  if (GetFileType(file.h) == FILE_TYPE_DISK && GetFileSizeEx(file.h, &size) &&
+      static_cast<std::uint64_t>(size.QuadPart) > max_bytes) {
+    failure = ReadFailure::kTooLarge;
+    return std::nullopt;
+  }
+  // Read in parts up to one byte past the limit, so that a device or pipe that never ends is
+  // found out without holding more than the limit.
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file.h, buffer, sizeof buffer, &got, nullptr)) {
+      if (GetLastError() == ERROR_BROKEN_PIPE) break;  // the writing end of a pipe closed
+      failure = ReadFailure::kReadError;
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    if (got > max_bytes - text.size()) {
+      failure = ReadFailure::kTooLarge;
+      return std::nullopt;
+    }
+    text.append(buffer, got);
+  }
+  failure = ReadFailure::kNone;
+  return text;
+}
+
+bool WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  const std::wstring name = Wide(path);
+  if (name.empty()) return false;
+  const std::size_t slash = name.find_last_of(L"/\\");
+  const std::wstring folder = slash == std::wstring::npos ? L"" : name.substr(0, slash + 1);
+  // Written beside the file under a name made anew (never an existing file opened) and then put
+  // in its place, so that the file is either the old one or the whole new one, never a part.
+  static unsigned serial = 0;
+  std::wstring temporary;
+  HANDLE made = INVALID_HANDLE_VALUE;
+  for (int attempt = 0; attempt < 100 && made == INVALID_HANDLE_VALUE; ++attempt) {
+    temporary = folder + L".bombdrop-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                std::to_wstring(serial++) + L".tmp";
+    made = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (made == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return false;
+  }
+  if (made == INVALID_HANDLE_VALUE) return false;
+  bool ok;
+  {
+    const Handle file{made};
+    ok = WriteAll(file.h, bytes.data(), bytes.size());
+  }
+  ok = ok && MoveFileExW(temporary.c_str(), name.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!ok) DeleteFileW(temporary.c_str());
+  return ok;
+}
+
+bool IsWritableFolder(const std::string& path) {
+  const std::wstring name = Wide(path);
+  if (name.empty()) return false;
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return false;
+  // Whether a file can be made there is only known by making one: access rights, a read-only
+  // medium and the folder's own attribute all have their say.
+  const std::wstring probe = name + L"\\.bombdrop-probe-" + std::to_wstring(GetCurrentProcessId());
+  const HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+
+}  // namespace bombdrop

@@ -1,0 +1,506 @@
+// The window back end on Windows: the picture in a window of its own at 4:3, drawn sharp at any
+// size by the program itself, keys from the window's messages, counted delays on the
+// performance counter.
+#include <windows.h>
+// after windows.h
+#include <timeapi.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/keys_win32.h"
+#include "platform/picture_scale.h"
+#include "platform/window.h"
+
+// Windows 10 1803 and later; the headers of the cross compiler do not name it yet.
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
+
+namespace bombdrop {
+namespace {
+
+// A delay that has fallen this far behind the clock (a slow machine, a long drawing) is not
+// made up by hurrying the following ones.
+constexpr std::int64_t kLargestLagUs = 100000;
+// How long a delay sleeps at most before it looks at the window again.
+constexpr std::int64_t kEventIntervalUs = 4000;
+// The type-ahead buffer of the PC keyboard holds 15 keys; further keys are lost.
+constexpr std::size_t kKeyBufferSize = 15;
+// Polls in a row, with no delay between them, after which the program is only waiting for a key.
+constexpr int kBriefPolls = 50;
+// How often the picture is looked at for changes while the program waits for a key.
+constexpr std::int64_t kIdleLookUs = 100000;
+// The smallest client area the window can be given.
+constexpr int kMinimumWidth = 160, kMinimumHeight = 120;
+// The icon in the resource file.
+constexpr int kIconId = 1;
+
+const wchar_t kClassName[] = L"bombdrop";
+
+// The window to close when the console the program was started from asks it to end: the
+// console's handler runs on a thread of its own.
+std::atomic<HWND> console_window{nullptr};
+
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+  const HWND window = console_window.load();
+  if (window) PostMessageW(window, WM_CLOSE, 0, 0);
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) return TRUE;
+  // The console goes away, or the session ends: the system ends the process once this handler
+  // returns, with a status of its own. Waiting here lets the program end first, with its own.
+  if (window) Sleep(5000);
+  return TRUE;
+}
+
+// Messages on standard error reach the console the program was started from, unless standard
+// error already goes somewhere else.
+void AttachToParentConsole() {
+  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  const bool error_set = error != nullptr && error != INVALID_HANDLE_VALUE;
+  if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  if (!error_set) std::freopen("CONOUT$", "w", stderr);
+}
+
+class Win32Backend : public Backend {
+ public:
+  ~Win32Backend() override { Shutdown(); }
+
+  // Opens the window; on failure the reason is in `error`.
+  bool Open(std::string& error);
+
+  void Wait(std::int64_t counts, const Surface& surface) override;
+  std::string TakeKey(const Surface& surface) override;
+  void AwaitStopKey(const Surface& surface) override;
+  [[noreturn]] void End(int status, const Surface& surface) override;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l);
+  LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+
+  std::int64_t Now() const;
+  std::int64_t TicksOf(std::int64_t microseconds) const;
+  // Sleeps until the performance counter reaches `ticks`, or a message arrives.
+  void SleepUntil(std::int64_t ticks);
+  void PumpMessages();
+  void QueueKey(std::string key, bool repeat);
+  void EndIfClosed();
+  void ToggleFullScreen();
+  void ReadRefreshRate();
+  void Shutdown();
+  // Shows the picture if it may have changed and one refresh has passed since the last frame.
+  void ShowIfDue(const Surface& surface);
+  void Show(const Surface& surface);
+  void Paint(HDC dc);
+
+  HWND window_ = nullptr;
+  HANDLE timer_ = nullptr;
+  bool coarse_timer_ = false;  // a plain waitable timer, with the system's timer made finer
+  std::int64_t frequency_ = 1;
+
+  std::vector<std::uint32_t> picture_;  // 640x350 ARGB, the picture through its palette
+  std::vector<std::uint32_t> scaled_;   // the picture at the size of scaled_rect_
+  PixelRect scaled_rect_;
+  bool scaled_current_ = false;
+
+  Surface shown_;
+  bool shown_valid_ = false;
+  bool redraw_ = true;          // the window needs painting even if the picture did not change
+  std::int64_t last_look_ = 0;  // when the picture was last looked at for changes
+  std::int64_t frame_gap_ = 0;  // the least time from that look to the next
+  std::int64_t frame_interval_ = 0;
+  std::int64_t show_cost_ = 0;  // how long showing a frame takes here, smoothed
+  std::int64_t deadline_ = 0;   // where the counted delays have brought the program's time
+
+  bool full_screen_ = false;
+  WINDOWPLACEMENT placement_{};
+
+  std::deque<std::string> keys_;
+  int empty_polls_ = 0;  // polls that found no key since the last key or delay
+  bool close_requested_ = false;
+};
+
+bool Win32Backend::Open(std::string& error) {
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  frequency_ = frequency.QuadPart;
+  frame_interval_ = frequency_ / 60;
+
+  // A high-resolution timer wakes within a fraction of a millisecond; where the system has none
+  // (before Windows 10 1803), the plain one with the system's timer set to a millisecond.
+  timer_ = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
+                                  TIMER_ALL_ACCESS);
+  if (!timer_) {
+    timer_ = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+    if (!timer_) {
+      error = "no waitable timer";
+      return false;
+    }
+    coarse_timer_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+  }
+
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof window_class;
+  window_class.style = CS_HREDRAW | CS_VREDRAW;
+  window_class.lpfnWndProc = WindowProc;
+  window_class.hInstance = instance;
+  window_class.hIcon =
+      static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON,
+                                    GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+  window_class.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconId),
+                                                       IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                       GetSystemMetrics(SM_CYSMICON), 0));
+  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  window_class.lpszClassName = kClassName;
+  if (!RegisterClassExW(&window_class) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+    error = "the window class cannot be registered";
+    return false;
+  }
+
+  RECT work{0, 0, 0, 0};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const PixelSize size = DefaultWindowSize(work.right - work.left, work.bottom - work.top);
+  RECT frame{0, 0, size.width, size.height};
+  AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  const int x = work.left + std::max(0, static_cast<int>(work.right - work.left - width) / 2);
+  const int y = work.top + std::max(0, static_cast<int>(work.bottom - work.top - height) / 2);
+  window_ = CreateWindowExW(0, kClassName, L"Задание 5", WS_OVERLAPPEDWINDOW, x, y, width, height,
+                            nullptr, nullptr, instance, this);
+  if (!window_) {
+    error = "the window cannot be created (error " + std::to_string(GetLastError()) + ")";
+    return false;
+  }
+  picture_.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0xFF000000u);
+  ShowWindow(window_, SW_SHOWNORMAL);
+  UpdateWindow(window_);
+  SetForegroundWindow(window_);
+  ReadRefreshRate();
+  console_window.store(window_);
+  SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+  deadline_ = last_look_ = Now();
+  return true;
+}
+
+void Win32Backend::Shutdown() {
+  console_window.store(nullptr);
+  if (window_) {
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+    window_ = nullptr;
+  }
+  if (timer_) CloseHandle(timer_);
+  timer_ = nullptr;
+  if (coarse_timer_) timeEndPeriod(1);
+  coarse_timer_ = false;
+}
+
+std::int64_t Win32Backend::Now() const {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return now.QuadPart;
+}
+
+std::int64_t Win32Backend::TicksOf(std::int64_t microseconds) const {
+  return microseconds / 1000000 * frequency_ + microseconds % 1000000 * frequency_ / 1000000;
+}
+
+void Win32Backend::SleepUntil(std::int64_t ticks) {
+  const std::int64_t left = ticks - Now();
+  if (left <= 0) return;
+  // The timer counts in 100 ns units; negative means from now.
+  LARGE_INTEGER due;
+  due.QuadPart = -std::max<std::int64_t>(1, left * 10000000 / frequency_);
+  if (!SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE)) return;
+  MsgWaitForMultipleObjectsEx(1, &timer_, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  CancelWaitableTimer(timer_);
+}
+
+void Win32Backend::Wait(std::int64_t counts, const Surface& surface) {
+  empty_polls_ = 0;
+  const std::int64_t now = Now();
+  if (deadline_ < now - TicksOf(kLargestLagUs)) deadline_ = now;
+  deadline_ += TicksOf(counts * kMicrosecondsPerCount);
+  for (;;) {
+    PumpMessages();
+    EndIfClosed();
+    ShowIfDue(surface);
+    const std::int64_t t = Now();
+    if (t >= deadline_) return;
+    SleepUntil(std::min(deadline_, t + TicksOf(kEventIntervalUs)));
+  }
+}
+
+std::string Win32Backend::TakeKey(const Surface& surface) {
+  ShowIfDue(surface);
+  if (keys_.empty()) {
+    PumpMessages();
+    // While there is no key, give the processor away for a millisecond; a program that does
+    // nothing but wait for a key sleeps longer between its polls, and a key still wakes it.
+    if (keys_.empty() && !close_requested_) {
+      SleepUntil(Now() + TicksOf(++empty_polls_ > kBriefPolls ? 10000 : 1000));
+      PumpMessages();
+    }
+    EndIfClosed();
+    // Waiting for a key is no counted delay: the next delay counts from now.
+    deadline_ = Now();
+    if (keys_.empty()) return "";
+  }
+  empty_polls_ = 0;
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+void Win32Backend::AwaitStopKey(const Surface& surface) {
+  PumpMessages();
+  keys_.clear();
+  Show(surface);
+  while (keys_.empty() && !close_requested_) {
+    SleepUntil(Now() + TicksOf(100000));
+    PumpMessages();
+    if (redraw_) Show(surface);
+  }
+  keys_.clear();
+}
+
+void Win32Backend::End(int status, const Surface&) {
+  Shutdown();
+  throw ProgramEnd{status};
+}
+
+void Win32Backend::PumpMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      close_requested_ = true;
+      continue;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void Win32Backend::QueueKey(std::string key, bool repeat) {
+  // A held key repeats only into an empty buffer: a program busy with an animation finds one
+  // repeat waiting afterwards, not a pile of them ahead of the next key pressed.
+  if (repeat && !keys_.empty()) return;
+  if (keys_.size() < kKeyBufferSize) keys_.push_back(std::move(key));
+}
+
+void Win32Backend::EndIfClosed() {
+  if (close_requested_) End(0, shown_);
+}
+
+LRESULT CALLBACK Win32Backend::WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(l);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* backend = reinterpret_cast<Win32Backend*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!backend || backend->window_ != window) return DefWindowProcW(window, message, w, l);
+  return backend->Handle(message, w, l);
+}
+
+LRESULT Win32Backend::Handle(UINT message, WPARAM w, LPARAM l) {
+  const bool repeat = (l & (1 << 30)) != 0;  // the key was down already
+  switch (message) {
+    case WM_CLOSE:
+      close_requested_ = true;  // the window goes when the program ends, at its next look
+      return 0;
+    case WM_DESTROY:
+      close_requested_ = true;
+      return 0;
+    case WM_KEYDOWN:
+      if (std::string key = KeyTextForVirtualKey(static_cast<unsigned>(w)); !key.empty())
+        QueueKey(std::move(key), repeat);
+      return 0;
+    case WM_SYSKEYDOWN:
+      if (w == VK_RETURN && (l & (1 << 29))) {  // Alt+Enter
+        if (!repeat) ToggleFullScreen();
+        return 0;
+      }
+      if (w == VK_F10) {  // F10 alone is a system key, but a key of the program here
+        QueueKey(KeyTextForVirtualKey(VK_F10), repeat);
+        return 0;
+      }
+      break;  // Alt+F4 closes, Alt+Space opens the window menu
+    case WM_SYSCHAR:
+      if (w == '\r') return 0;  // the character of Alt+Enter, which would only ring the bell
+      break;
+    case WM_SYSCOMMAND:
+      // Alt pressed and let go alone would put the keyboard into the window menu, and the keys
+      // after it would not reach the program.
+      if ((w & 0xFFF0) == SC_KEYMENU && l == 0) return 0;
+      break;
+    case WM_CHAR:
+      if (const auto key = KeyForTypedCharacter(static_cast<unsigned>(w)))
+        QueueKey(std::string(1, *key), repeat);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // the painting covers every pixel
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      const HDC dc = BeginPaint(window_, &paint);
+      Paint(dc);
+      EndPaint(window_, &paint);
+      return 0;
+    }
+    case WM_SIZE:
+      redraw_ = true;
+      return 0;
+    case WM_MOVE:
+    case WM_DISPLAYCHANGE:
+      ReadRefreshRate();
+      redraw_ = true;
+      return 0;
+    case WM_DPICHANGED: {
+      // Moved to a screen of another scale: take the size the system suggests for it.
+      const RECT* suggested = reinterpret_cast<const RECT*>(l);
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      redraw_ = true;
+      return 0;
+    }
+    case WM_GETMINMAXINFO: {
+      RECT frame{0, 0, kMinimumWidth, kMinimumHeight};
+      AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+      auto* info = reinterpret_cast<MINMAXINFO*>(l);
+      info->ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
+      return 0;
+    }
+    case WM_SETCURSOR:
+      if (LOWORD(l) == HTCLIENT) {
+        SetCursor(full_screen_ ? nullptr : LoadCursorW(nullptr, IDC_ARROW));
+        return TRUE;
+      }
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(window_, message, w, l);
+}
+
+void Win32Backend::ToggleFullScreen() {
+  const LONG_PTR style = GetWindowLongPtrW(window_, GWL_STYLE);
+  if (!full_screen_) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    placement_.length = sizeof placement_;
+    if (!GetWindowPlacement(window_, &placement_) ||
+        !GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor))
+      return;
+    SetWindowLongPtrW(window_, GWL_STYLE, (style & ~WS_OVERLAPPEDWINDOW) | WS_POPUP);
+    const RECT& r = monitor.rcMonitor;
+    SetWindowPos(window_, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+    full_screen_ = true;
+  } else {
+    SetWindowLongPtrW(window_, GWL_STYLE, (style & ~WS_POPUP) | WS_OVERLAPPEDWINDOW);
+    SetWindowPlacement(window_, &placement_);
+    SetWindowPos(window_, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+    full_screen_ = false;
+  }
+  redraw_ = true;
+}
+
+void Win32Backend::ReadRefreshRate() {
+  int hz = 0;
+  if (const HDC dc = GetDC(window_)) {
+    hz = GetDeviceCaps(dc, VREFRESH);
+    ReleaseDC(window_, dc);
+  }
+  if (hz <= 1) hz = 60;  // 0 and 1 stand for the hardware's default
+  frame_interval_ = frequency_ / hz;
+}
+
+void Win32Backend::ShowIfDue(const Surface& surface) {
+  const std::int64_t now = Now();
+  // While the program only waits for a key the picture rarely changes: look less often.
+  const std::int64_t gap =
+      empty_polls_ > kBriefPolls ? std::max(frame_gap_, TicksOf(kIdleLookUs)) : frame_gap_;
+  if (now - last_look_ < gap) return;
+  last_look_ = now;
+  frame_gap_ = frame_interval_;
+  const bool changed =
+      !shown_valid_ || surface.pixels != shown_.pixels || surface.palette != shown_.palette;
+  if (!changed && !redraw_) return;
+  Show(surface);
+  show_cost_ = (show_cost_ * 3 + (Now() - now)) / 4;
+  // Where a frame is dear, fewer frames keep it from eating into the delays: showing takes at
+  // most a third of the time, and the animation keeps its pace.
+  frame_gap_ = std::max(frame_interval_, show_cost_ * 3);
+}
+
+void Win32Backend::Show(const Surface& surface) {
+  if (!shown_valid_ || surface.pixels != shown_.pixels || surface.palette != shown_.palette) {
+    ConvertPicture(surface, picture_.data(), kScreenWidth * 4);
+    shown_ = surface;
+    shown_valid_ = true;
+    scaled_current_ = false;
+  }
+  if (const HDC dc = GetDC(window_)) {
+    Paint(dc);
+    ReleaseDC(window_, dc);
+  }
+  ValidateRect(window_, nullptr);
+  redraw_ = false;
+}
+
+void Win32Backend::Paint(HDC dc) {
+  RECT client;
+  GetClientRect(window_, &client);
+  const PixelRect rect = PictureRect(client.right, client.bottom);
+  const auto black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  if (rect.width <= 0 || !shown_valid_) {
+    FillRect(dc, &client, black);
+    return;
+  }
+  // The bars beside or above and below the picture.
+  const RECT bars[] = {{0, 0, client.right, rect.y},
+                       {0, rect.y + rect.height, client.right, client.bottom},
+                       {0, rect.y, rect.x, rect.y + rect.height},
+                       {rect.x + rect.width, rect.y, client.right, rect.y + rect.height}};
+  for (const RECT& bar : bars) {
+    if (bar.right > bar.left && bar.bottom > bar.top) FillRect(dc, &bar, black);
+  }
+  if (!scaled_current_ || !(scaled_rect_ == rect)) {
+    scaled_.resize(static_cast<std::size_t>(rect.width) * rect.height);
+    ScalePicture(picture_.data(), rect.width, rect.height, scaled_.data(), rect.width * 4);
+    scaled_rect_ = rect;
+    scaled_current_ = true;
+  }
+  // Drawn pixel for pixel: the picture is at its size already, GDI only copies it.
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = rect.width;
+  info.bmiHeader.biHeight = -rect.height;  // rows from the top
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  SetDIBitsToDevice(dc, rect.x, rect.y, rect.width, rect.height, 0, 0, 0, rect.height,
+                    scaled_.data(), &info, DIB_RGB_COLORS);
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> OpenWindowBackend() {
+  AttachToParentConsole();
+  auto backend = std::make_unique<Win32Backend>();
+  std::string error;
+  if (!backend->Open(error)) {
+    std::fprintf(stderr, "bombdrop: cannot open a window: %s\n", error.c_str());
+    return nullptr;
+  }
+  return backend;
+}
+
+}  // namespace bombdrop

@@ -1,0 +1,132 @@
+// What the Windows back end adds: the keys of its window messages, and files named in Russian.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/keys_win32.h"
+
+namespace bombdrop {
+namespace {
+
+TEST(Win32Keys, VirtualKeysAsThePcKeyboardGivesThem) {
+  struct Case {
+    unsigned key;
+    std::string text;
+  };
+  for (const Case& c :
+       {Case{VK_RETURN, "\r"}, Case{VK_ESCAPE, "\x1b"}, Case{VK_TAB, "\t"}, Case{VK_BACK, "\b"},
+        Case{VK_UP, {'\0', 72}}, Case{VK_DOWN, {'\0', 80}}, Case{VK_LEFT, {'\0', 75}},
+        Case{VK_RIGHT, {'\0', 77}}, Case{VK_HOME, {'\0', 71}}, Case{VK_END, {'\0', 79}},
+        Case{VK_PRIOR, {'\0', 73}}, Case{VK_NEXT, {'\0', 81}}, Case{VK_INSERT, {'\0', 82}},
+        Case{VK_DELETE, {'\0', 83}}, Case{VK_F1, {'\0', 59}}, Case{VK_F10, {'\0', 68}},
+        // Their characters come as character messages, or they mean nothing.
+        Case{'A', ""}, Case{'7', ""}, Case{VK_SPACE, ""}, Case{VK_NUMPAD8, ""}, Case{VK_F11, ""},
+        Case{VK_SHIFT, ""}, Case{VK_MENU, ""}}) {
+    EXPECT_EQ(KeyTextForVirtualKey(c.key), c.text) << c.key;
+  }
+}
+
+TEST(Win32Keys, TypedCharactersInCodePage866) {
+  struct Case {
+    unsigned unit;
+    std::optional<char> key;
+  };
+  for (const Case& c :
+       {Case{'a', 'a'}, Case{' ', ' '}, Case{'3', '3'}, Case{0x0410, '\x80'} /* А */,
+        Case{0x043D, '\xad'} /* н */, Case{0x0422, '\x92'} /* Т */, Case{0x0451, '\xf1'} /* ё */,
+        // Enter, Tab, Backspace, Esc and Ctrl+letters come as keys, or not at all.
+        Case{'\r', std::nullopt}, Case{'\t', std::nullopt}, Case{0x08, std::nullopt},
+        Case{0x1b, std::nullopt}, Case{0x01, std::nullopt}, Case{0x7f, std::nullopt},
+        Case{0x20AC, std::nullopt} /* € */, Case{0xD83D, std::nullopt},
+        Case{0xDE00, std::nullopt}}) {
+    EXPECT_EQ(KeyForTypedCharacter(c.unit), c.key) << std::hex << c.unit;
+  }
+}
+
+// A folder of its own in the temporary folder, named in Russian, removed afterwards.
+class RussianNames : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    wchar_t temp[MAX_PATH];
+    ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+    folder_ = std::wstring(temp) + L"снимки-" + std::to_wstring(GetCurrentProcessId());
+    ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr));
+    utf8_folder_ = Utf8(folder_);
+  }
+  void TearDown() override {
+    for (const std::wstring& name : Names()) DeleteFileW((folder_ + L"\\" + name).c_str());
+    RemoveDirectoryW((folder_ + L"\\папка").c_str());
+    RemoveDirectoryW(folder_.c_str());
+  }
+  static std::string Utf8(const std::wstring& wide) {
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, s.data(), size, nullptr, nullptr);
+    s.pop_back();
+    return s;
+  }
+  // The names in the folder, as the system lists them.
+  std::vector<std::wstring> Names() const {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    const HANDLE find = FindFirstFileW((folder_ + L"\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+      const std::wstring name = found.cFileName;
+      if (name != L"." && name != L"..") names.push_back(name);
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    return names;
+  }
+  std::optional<std::string> Read(const std::string& path, std::size_t max_bytes = 1 << 20) {
+    return ReadWholeFile(path, max_bytes, failure_);
+  }
+  std::wstring folder_;
+  std::string utf8_folder_;
+  ReadFailure failure_ = ReadFailure::kNone;
+};
+
+TEST_F(RussianNames, WrittenReadAndReplaced) {
+  EXPECT_TRUE(IsWritableFolder(utf8_folder_));
+  const std::string file = utf8_folder_ + "\\меню.png";
+  ASSERT_TRUE(WriteWholeFile(file, {1, 2, 3, 4}));
+  ASSERT_TRUE(WriteWholeFile(file, {5, 6}));  // over the old one
+  EXPECT_EQ(Read(file), std::string("\x05\x06"));
+  EXPECT_EQ(failure_, ReadFailure::kNone);
+  // The file under its own name, and nothing left beside it.
+  EXPECT_EQ(Names(), std::vector<std::wstring>{L"меню.png"});
+  // Forward slashes, as the replay runner joins its folder and a snapshot's name, do as well.
+  std::string forward = file;
+  for (char& c : forward) c = c == '\\' ? '/' : c;
+  EXPECT_EQ(Read(forward), std::string("\x05\x06"));
+}
+
+TEST_F(RussianNames, FailuresSayWhy) {
+  EXPECT_FALSE(Read(utf8_folder_ + "\\ключи.txt"));
+  EXPECT_EQ(failure_, ReadFailure::kCannotOpen);
+  EXPECT_FALSE(Read(utf8_folder_));
+  EXPECT_EQ(failure_, ReadFailure::kIsFolder);
+  ASSERT_TRUE(WriteWholeFile(utf8_folder_ + "\\ключи.txt", {'a', 'b', 'c'}));
+  EXPECT_FALSE(Read(utf8_folder_ + "\\ключи.txt", 2));
+  EXPECT_EQ(failure_, ReadFailure::kTooLarge);
+  EXPECT_EQ(Read(utf8_folder_ + "\\ключи.txt", 3), std::string("abc"));
+  EXPECT_FALSE(Read("\xff\xfe"));  // not UTF-8
+
+  EXPECT_FALSE(WriteWholeFile(utf8_folder_ + "\\нет\\меню.png", {1}));
+  // A folder under the name is not replaced.
+  ASSERT_TRUE(CreateDirectoryW((folder_ + L"\\папка").c_str(), nullptr));
+  EXPECT_FALSE(WriteWholeFile(utf8_folder_ + "\\папка", {1}));
+  EXPECT_EQ(Names().size(), 2u);  // ключи.txt and папка: no temporary file left behind
+
+  EXPECT_FALSE(IsWritableFolder(utf8_folder_ + "\\нет"));
+  EXPECT_FALSE(IsWritableFolder(utf8_folder_ + "\\ключи.txt"));  // a file, not a folder
+  EXPECT_FALSE(IsWritableFolder(""));
+}
+
+}  // namespace
+}  // namespace bombdrop
