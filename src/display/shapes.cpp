@@ -264,6 +264,10 @@ constexpr std::int64_t kStepwiseRadius = 2048;
 // The arc's limits and the two lines through the centre at those angles. Deciding which side of
 // the lines a point lies on takes a few multiplications; the angle itself is only worked out for
 // the points close to a line, where the sides could tell otherwise than the angle.
+//
+// A quarter of the circle that no limit line crosses lies wholly on the arc or wholly off it.
+enum class Quarter : std::uint8_t { kCrossed, kOn, kOff };
+
 struct ArcRange {
   bool whole = true;
   double start = 0, end = 0;
@@ -271,7 +275,14 @@ struct ArcRange {
   double from_x = 1, from_y = 0, to_x = 1, to_y = 0;
   bool wide = false;      // more than half a turn from the one limit to the other
   bool by_angle = false;  // the limits overlap: a full turn or more, always decided by the angle
+  // The closed quarters, counterclockwise from angle 0: u >= 0 and v >= 0 first.
+  std::array<Quarter, 4> quarters{Quarter::kOn, Quarter::kOn, Quarter::kOn, Quarter::kOn};
 };
+
+bool OnArcByAngle(const ArcRange& arc, std::int64_t u, std::int64_t v);
+
+// Limits this close to a quarter count as crossing it: far more than the rounding of the angles.
+constexpr double kNearQuarter = 1e-9;
 
 ArcRange PartialArc(float start, float end) {
   ArcRange arc{false, start, end};
@@ -283,6 +294,23 @@ ArcRange PartialArc(float start, float end) {
   const double span = arc.end < arc.start ? to - from + kTwoPi : to - from;
   arc.wide = span > kTwoPi / 2;
   arc.by_angle = span >= kTwoPi;
+  const auto crosses = [](double limit, int quarter) {
+    double angle = std::fmod(limit, kTwoPi);
+    if (angle < 0) angle += kTwoPi;
+    const double low = quarter * kTwoPi / 4 - kNearQuarter;
+    const double high = (quarter + 1) * kTwoPi / 4 + kNearQuarter;
+    return (angle >= low && angle <= high) || (quarter == 0 && angle >= kTwoPi - kNearQuarter) ||
+           (quarter == 3 && angle <= kNearQuarter);
+  };
+  // The middle of each quarter, which is as far from its edges as can be.
+  constexpr int kMiddle[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+  for (int q = 0; q < 4; ++q) {
+    if (crosses(from, q) || crosses(to, q))
+      arc.quarters[q] = Quarter::kCrossed;
+    else
+      arc.quarters[q] =
+          OnArcByAngle(arc, kMiddle[q][0], kMiddle[q][1]) ? Quarter::kOn : Quarter::kOff;
+  }
   return arc;
 }
 
@@ -301,8 +329,8 @@ bool OnArcByAngle(const ArcRange& arc, std::int64_t u, std::int64_t v) {
 // angle: far more than the rounding of the sides and of the angle, far less than a pixel.
 constexpr double kNearLine = 1e-9;
 
-bool OnArc(const ArcRange& arc, std::int64_t u, std::int64_t v) {
-  if (arc.whole) return true;
+// For a point of a quarter that a limit line crosses.
+bool OnCrossedQuarter(const ArcRange& arc, std::int64_t u, std::int64_t v) {
   if (arc.by_angle) return OnArcByAngle(arc, u, v);
   const auto x = static_cast<double>(u), y = static_cast<double>(v);
   // Above zero: counterclockwise of the line, within half a turn.
@@ -325,24 +353,26 @@ struct Curve {
   ArcRange arc;
 };
 
-// Sets the point with round-circle offsets (u, v), y up, when it lies on the screen and the arc.
-void PlotCurvePoint(const Curve& c, std::int64_t u, std::int64_t v) {
-  const std::int64_t rows = v < 0 ? -Squeeze(-v) : Squeeze(v);
-  const std::int64_t x = c.cx + u, y = c.cy - rows;
-  if (x < 0 || x > kRight || y < 0 || y > kBottom) return;
-  if (!OnArc(c.arc, u, v)) return;
-  PixelAt(static_cast<int>(x), static_cast<int>(y)) = c.attribute;
-}
-
+// Sets the eight points (±a, ±b) and (±b, ±a) of the round circle, y up, that lie on the screen
+// and the arc. a and b are never negative, so each of the eight keeps to one quarter.
 void PlotEight(const Curve& c, std::int64_t a, std::int64_t b) {
-  PlotCurvePoint(c, a, b);
-  PlotCurvePoint(c, -a, b);
-  PlotCurvePoint(c, a, -b);
-  PlotCurvePoint(c, -a, -b);
-  PlotCurvePoint(c, b, a);
-  PlotCurvePoint(c, -b, a);
-  PlotCurvePoint(c, b, -a);
-  PlotCurvePoint(c, -b, -a);
+  const std::int64_t rows_a = Squeeze(a), rows_b = Squeeze(b);
+  const auto plot = [&c](int quarter, std::int64_t u, std::int64_t v, std::int64_t rows) {
+    const Quarter where = c.arc.quarters[quarter];
+    if (where == Quarter::kOff) return;
+    const std::int64_t x = c.cx + u, y = c.cy - rows;
+    if (x < 0 || x > kRight || y < 0 || y > kBottom) return;
+    if (where == Quarter::kCrossed && !OnCrossedQuarter(c.arc, u, v)) return;
+    PixelAt(static_cast<int>(x), static_cast<int>(y)) = c.attribute;
+  };
+  plot(0, a, b, rows_b);
+  plot(1, -a, b, rows_b);
+  plot(3, a, -b, -rows_b);
+  plot(2, -a, -b, -rows_b);
+  plot(0, b, a, rows_a);
+  plot(1, -b, a, rows_a);
+  plot(3, b, -a, -rows_a);
+  plot(2, -b, -a, -rows_a);
 }
 
 // The integer midpoint circle of radius r: at step b the pair (a, b) and the decision d.
@@ -491,6 +521,13 @@ FillBuffers& TheFillBuffers() {
   return buffers;
 }
 
+// The first column from `from` to `last` whose pixel is the border, or last + 1.
+int NextBorder(const std::uint8_t* pixels, int from, int last, std::uint8_t border) {
+  if (from > last) return last + 1;
+  const void* found = std::memchr(pixels + from, border, static_cast<std::size_t>(last - from + 1));
+  return found ? static_cast<int>(static_cast<const std::uint8_t*>(found) - pixels) : last + 1;
+}
+
 // --- Sprites -----------------------------------------------------------------------------------
 
 std::size_t BytesFrom(const SpriteBuffer& buffer, std::size_t first_cell) {
@@ -609,27 +646,26 @@ void FillFromPixel(long x, long y, int paint, int border) {
     const int row = static_cast<int>(at / kScreenWidth), seed = static_cast<int>(at % kScreenWidth);
     if (PixelAt(seed, row) == border_attribute) continue;  // painted over since, as its own border
 
-    int left = seed, right = seed;
-    while (left > 0 && PixelAt(left - 1, row) != border_attribute) --left;
-    while (right < kRight && PixelAt(right + 1, row) != border_attribute) ++right;
-    bool changed = false;
-    for (int i = left; i <= right; ++i) {
-      if (PixelAt(i, row) != paint_attribute) {
-        PixelAt(i, row) = paint_attribute;
-        changed = true;
-      }
-    }
-    if (!changed) continue;  // already the paint colour: its neighbours are someone else's
+    std::uint8_t* const pixels = &PixelAt(0, row);
+    int left = seed;
+    while (left > 0 && pixels[left - 1] != border_attribute) --left;
+    const int right = NextBorder(pixels, seed + 1, kRight, border_attribute) - 1;
+    // Compared whole before it is painted whole: the loop runs through without a branch.
+    std::uint8_t differ = 0;
+    for (int i = left; i <= right; ++i) differ |= pixels[i] ^ paint_attribute;
+    if (differ == 0) continue;  // already the paint colour: its neighbours are someone else's
+    std::memset(pixels + left, paint_attribute, static_cast<std::size_t>(right - left + 1));
 
     for (const int next : {row - 1, row + 1}) {
       if (next < 0 || next > kBottom) continue;
+      const std::uint8_t* const next_pixels = &PixelAt(0, next);
       for (int i = left; i <= right;) {
-        if (PixelAt(i, next) == border_attribute) {
+        if (next_pixels[i] == border_attribute) {
           ++i;
           continue;
         }
         push(i, next);
-        while (i <= right && PixelAt(i, next) != border_attribute) ++i;
+        i = NextBorder(next_pixels, i + 1, right, border_attribute);
       }
     }
   }
