@@ -162,6 +162,30 @@ describe("keys", () => {
   });
 });
 
+describe("full screen", () => {
+  test("Alt+Enter and the button switch the picture to full screen and back", async () => {
+    const page = await openPage(chromium.browser, server.url());
+    const fullScreenElement = () => page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id);
+    const altEnter = async () => {
+      await page.keyboard.down("Alt");
+      await page.keyboard.press("Enter");
+      await page.keyboard.up("Alt");
+    };
+    await altEnter();
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    assert.equal(await fullScreenElement(), "stage");
+    await altEnter();
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    await page.click("#full-screen");
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    assert.equal(await fullScreenElement(), "stage");
+    await page.click("#full-screen");
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+});
+
 describe("a touch device", () => {
   test("shows the on-screen keys beside the picture; a tap on Enter at the menu opens the full statement", { timeout: 120000 }, async () => {
     const touchReferences = makeReferences("snap:intro space snap:title space snap:menu enter snap:full");
