@@ -69,6 +69,11 @@ apt_get install -y -q --no-install-recommends "$deb" >/dev/null
 
 echo "== the installed programs"
 [ "$(command -v bombdrop)" = /usr/bin/bombdrop ] || fail "bombdrop is not installed in /usr/bin"
+version="$(dpkg-query -W -f='${Version}' bombdrop)"
+for program in bombdrop bombdrop-replay; do
+  [ "$("/usr/bin/$program" --version)" = "$program $version" ] ||
+    fail "$program --version does not say $version"
+done
 keys="space space down enter type:333 enter snap:hit"
 mkdir "$work/installed" "$work/tree"
 /usr/bin/bombdrop-replay --keys "$keys" --out "$work/installed"
