@@ -269,6 +269,8 @@ TEST_F(HostileRun, ScriptsThatCannotBeReadAreRefused) {
            Case{"--script huge.keys", "'huge.keys': it is longer than the limit"},
            Case{"--script /dev/zero", "'/dev/zero': it is longer than the limit"},
            Case{"--script missing.keys", "'missing.keys': it cannot be opened"},
+           // Opens, and its first read fails: the same as a read error further on.
+           Case{"--script /proc/self/mem", "'/proc/self/mem': reading it failed"},
        }) {
     ExpectRefused(c.arguments + " --out out", c.named);
   }
