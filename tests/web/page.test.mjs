@@ -22,6 +22,12 @@ import {
 const kSession = [
   [[], "intro"],
   [["space"], "title"],
+  // Other keys are dropped at the title, whose bomber and tank turn on meanwhile: one key after
+  // each pose shows the next but one, and four show all four and the gap between the rounds.
+  [["type:x"], "title-3"],
+  [["type:x"], "title-between"],
+  [["type:x"], "title-2"],
+  [["type:x"], "title-4"],
   [["space"], "menu"],
   [["down"], "menu-down"],
   [["tab"], "menu-tab"],
@@ -113,7 +119,8 @@ describe("a whole session in the page", () => {
 
   test("opened from the file itself: intro, title and menu as the replay's", { timeout: 120000 }, async () => {
     const page = await openPage(chromium.browser, pageFileUrl("?hold"));
-    await runSession(page, kSession.slice(0, 4), "from file://");
+    const steps = ["intro", "title", "menu"].map((name) => kSession.find((step) => step[1] === name));
+    await runSession(page, steps, "from file://");
     assert.deepEqual(page.problems, []);
     await page.close();
   });
@@ -129,6 +136,11 @@ describe("a whole session in the page", () => {
     assert.equal(diff.count, 1);
     assert.match(diff.first[0], /^\(200, 100\)/);
     assert.notEqual(differences(rgb, references.rgb("title")).count, 0, "the intro is not the title");
+    // The title's pictures held against each other: five different ones.
+    const poses = ["title", "title-3", "title-between", "title-2", "title-4"];
+    for (const a of poses)
+      for (const b of poses)
+        if (a < b) assert.notEqual(differences(references.rgb(a), references.rgb(b)).count, 0, `${a} is not ${b}`);
     await assert.rejects(expectPicture(page, "menu", "the intro held against the menu"), /pixels differ/);
     await page.close();
   });
