@@ -163,7 +163,7 @@ TEST(HostileScripts, SnapshotNamesNoFileCanHaveAreRefusedWhenParsed) {
       {"a\\b", "folder separator"},
       {"..", "folder"},
       {".", "folder"},
-      {"", "no name"},
+      {"", "is empty"},
       {std::string(kSnapshotNameLimitBytes + 1, 'n'), "longer than 251 bytes"},
       {std::string(250, 'n') + "н", "longer than 251 bytes"},  // 252 bytes, 251 characters
       {"a:b", "cannot hold"},

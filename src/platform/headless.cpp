@@ -66,9 +66,9 @@ bool IsDeviceName(std::string_view name) {
 // runner is built for, or "" when it can. The same script then writes the same files everywhere,
 // and a refused name is found before any snapshot is written.
 std::string_view SnapshotNameProblem(std::string_view name) {
-  if (name.empty()) return "no name";
+  if (name.empty()) return "is empty";
   if (name == "." || name == "..") return "names a folder";
-  if (name.size() > kSnapshotNameLimitBytes) return "longer than 251 bytes";
+  if (name.size() > kSnapshotNameLimitBytes) return "is longer than 251 bytes";
   for (std::size_t pos = 0; pos < name.size();) {
     const auto c = static_cast<unsigned char>(name[pos]);
     if (c < 0x20 || c == 0x7F) return "holds a control character";
