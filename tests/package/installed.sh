@@ -2,7 +2,8 @@
 # The Debian package as a user gets it: lintian finds no tag at all; apt-get installs it with
 # its dependencies; the installed replay runner gives the same snapshot, byte for byte, as the
 # build tree's; the installed desktop entry and AppStream metadata pass their validators; and
-# removing it takes away everything that the install brought, leaving the packages as they were.
+# removing it takes away everything that the install brought, leaving the machine's packages as
+# they were.
 #   tests/package/installed.sh PACKAGE.deb TREE/bombdrop-replay
 set -eu
 deb="$(realpath "$1")"
@@ -42,21 +43,19 @@ if dpkg-query -W -f='${Status}' bombdrop 2>/dev/null | grep -q "install ok insta
   fail "bombdrop is installed already; remove it first (apt-get purge bombdrop)"
 fi
 work="$(mktemp -d)"
-before="$work/before"
-installed >"$before"
-# However the checks end, what the install brought goes again.
+# What the install brings, as apt plans it: the package and the dependencies not yet installed.
+# Exactly these go again at the end, whatever else happens on the machine meanwhile.
+$sudo apt-get -s -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "$deb" |
+  awk '/^Inst / { print $2 }' | sort >"$work/brought"
+grep -qx bombdrop "$work/brought" || { rm -rf "$work"; fail "apt-get would not install the package"; }
 cleanup() {
   status=$?
-  installed >"$work/after"
-  brought="$(comm -13 "$before" "$work/after" | tr '\n' ' ')"
-  if [ -n "$brought" ]; then
-    echo "== removing: $brought"
-    apt_get purge -y -q $brought >/dev/null || status=1
-  fi
-  installed >"$work/after"
-  if ! cmp -s "$before" "$work/after"; then
-    echo "package test: the installed packages differ from before:" >&2
-    diff "$before" "$work/after" >&2 || true
+  brought="$(tr '\n' ' ' <"$work/brought")"
+  echo "== removing: $brought"
+  apt_get purge -y -q $brought >/dev/null || status=1
+  left="$(installed | comm -12 - "$work/brought" | tr '\n' ' ')"
+  if [ -n "$left" ]; then
+    echo "package test: still installed after the removal: $left" >&2
     status=1
   fi
   rm -rf "$work"
