@@ -190,9 +190,11 @@ bool Win32Backend::Open(std::string& error) {
 
 void Win32Backend::Shutdown() {
   console_window.store(nullptr);
+  // The process ends right after, and the system takes its window with it. Taking it down here
+  // first would only wait: wine without a window manager waits two seconds for one to confirm
+  // that the window is gone.
   if (window_) {
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-    DestroyWindow(window_);
     window_ = nullptr;
   }
   if (timer_) CloseHandle(timer_);

@@ -1,10 +1,13 @@
 // How closely the Win32 window keeps the pace of the drop: the demonstration at 500 m (a hit, the
-// tank's blast and rings) timed on the wall clock beside its designed duration.
+// tank's blast and rings), after the intro that draws its pictures, timed on the wall clock beside
+// its designed duration.
 //
 //   bombdrop-pace-win32 [DROPS]
 //
 // One line per drop; exit status 0 when every drop keeps within 3%, 1 when one does not, 2 when
 // there is no window.
+#include <windows.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -16,6 +19,7 @@
 #include "display/surface.h"
 #include "platform/headless.h"
 #include "platform/window.h"
+#include "screens/screens.h"
 #include "task/task.h"
 
 namespace bombdrop {
@@ -55,6 +59,10 @@ int main(int argc, char** argv) {
   try {
     SetGraphicsMode(9);
     Scenario scenario = MakeScenario();
+    // The intro draws the bomber and the tank that the drop puts; a Space typed into the window
+    // lets it go on at once.
+    PostMessageW(FindWindowW(L"bombdrop", nullptr), WM_CHAR, ' ', 0);
+    ShowIntro(scenario);
     for (int run = 1; run <= drops; ++run) {
       scenario.HeightIndex = 1;
       scenario.Distance = scenario.Answers[1];

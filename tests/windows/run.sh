@@ -1,0 +1,358 @@
+#!/bin/sh
+# The Windows build under wine: the portable unit tests through CTest, the replay runner's
+# snapshots held against the Linux runner's byte for byte, and the window program on a virtual X
+# display of its own, typed into as on Linux: the menu and a verdict held against the replay
+# snapshots, the processor time while it waits, the pace of a drop, the close.
+#
+#   run.sh BUILD_WIN NATIVE_REPLAY CLOSE_WINDOW
+#
+# BUILD_WIN is the cross build folder (cmake/mingw-w64.cmake), NATIVE_REPLAY the Linux
+# bombdrop-replay, CLOSE_WINDOW the helper that closes a window as a window manager does. The
+# wine prefix and the display are made in a temporary folder and taken down at the end. Exit
+# status 0 when everything holds, 1 when something does not (the pictures and logs are kept
+# then), 2 when a tool is missing.
+set -u
+
+if [ $# -ne 3 ]; then
+  echo "usage: run.sh BUILD_WIN NATIVE_REPLAY CLOSE_WINDOW" >&2
+  exit 2
+fi
+build=$(cd "$1" && pwd)
+native_replay=$2
+closer=$3
+here=$(cd "$(dirname "$0")" && pwd)
+
+for tool in wine wineserver wineboot ctest Xvfb xdotool xprop xwininfo import convert compare identify cmp; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "run.sh: $tool is missing" >&2
+    exit 2
+  fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/bombdrop-wine.XXXXXX")
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset WINEARCH
+xvfb_pid=""
+app_pid=""
+passed=0
+failures=0
+
+cleanup() {
+  if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill -9 "$app_pid" 2>/dev/null; fi
+  wineserver -k 2>/dev/null
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; fi
+  if [ "$failures" -gt 0 ] || [ "${BOMBDROP_WINDOWS_KEEP:-0}" = 1 ]; then
+    echo "pictures and logs kept in $work"
+  else
+    rm -rf "$work"
+  fi
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+pass() {
+  echo "ok - $*"
+  passed=$((passed + 1))
+}
+fail() {
+  echo "FAIL - $*"
+  failures=$((failures + 1))
+}
+now_ms() { date +%s%3N; }
+
+# --- wine, set up once ------------------------------------------------------------------------
+
+# The server is started first and kept: the helper processes wine starts for its first program
+# then hang on to the server, not to the pipes of whoever runs the programs (CTest's among them).
+mkdir "$WINEPREFIX"
+wineserver -p
+wineboot -i >"$work/wineboot.log" 2>&1 </dev/null
+
+# --- The unit tests ---------------------------------------------------------------------------
+
+if ctest --test-dir "$build" --output-on-failure -j2 >"$work/ctest.log" 2>&1; then
+  pass "the unit tests under wine: $(grep -E 'tests passed' "$work/ctest.log")"
+else
+  fail "the unit tests under wine"
+  tail -n 40 "$work/ctest.log"
+fi
+
+# --- Snapshots byte for byte ------------------------------------------------------------------
+
+mkdir "$work/linux" "$work/снимки"
+"$native_replay" --script "$here/session.keys" --out "$work/linux" >"$work/replay.log" 2>&1
+native_status=$?
+wine "$build/bombdrop-replay.exe" --script "$here/session.keys" --out "$work/снимки" \
+  >>"$work/replay.log" 2>&1 </dev/null
+wine_status=$?
+if [ "$native_status" = 0 ] && [ "$wine_status" = 0 ]; then
+  count=0
+  differing=""
+  for file in "$work/linux"/*.png; do
+    count=$((count + 1))
+    cmp -s "$file" "$work/снимки/$(basename "$file")" || differing="$differing $(basename "$file")"
+  done
+  if [ "$count" -ge 12 ] && [ -z "$differing" ] &&
+    [ "$(ls "$work/снимки" | wc -l)" = "$count" ]; then
+    pass "the runner under wine writes the $count snapshots of a whole session, hit and miss, byte for byte as on Linux, into a folder named in Russian"
+  else
+    fail "the runner under wine writes the Linux snapshots byte for byte (differing:${differing:- none}; $count files)"
+  fi
+else
+  fail "both runners end the session with status 0 (Linux $native_status, wine $wine_status)"
+  cat "$work/replay.log"
+fi
+
+# Arguments come as UTF-8, refusals reach the console.
+if ! wine "$build/bombdrop-replay.exe" --keys "space" --out "$work/нет" >"$work/refusal.log" 2>&1 \
+  </dev/null && grep -q "cannot write snapshots to folder '.*нет'" "$work/refusal.log"; then
+  pass "a missing folder named in Russian is refused by its name"
+else
+  fail "a missing folder named in Russian is refused by its name: $(cat "$work/refusal.log")"
+fi
+
+# --- A display of our own ---------------------------------------------------------------------
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+i=0
+while [ ! -s "$work/display" ]; do
+  i=$((i + 1))
+  if [ $i -gt 300 ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    fail "Xvfb starts"
+    cat "$work/xvfb.log"
+    exit 1
+  fi
+  sleep 0.1
+done
+DISPLAY=:$(tr -d '\n' <"$work/display")
+export DISPLAY
+unset XAUTHORITY
+
+# --- The window program -----------------------------------------------------------------------
+
+reference_keys="space space snap:menu down enter type:333 enter snap:verdict"
+mkdir "$work/ref"
+"$native_replay" --keys "$reference_keys" --out "$work/ref" >>"$work/replay.log" 2>&1
+
+# Starts the program under wine; its process id goes to app_pid and its exit status, once it
+# ends, to the file "status".
+start_app() {
+  rm -f "$work/pid" "$work/status"
+  (
+    sh -c 'echo $$ >"$0.new" && mv "$0.new" "$0" && exec wine "$1"' "$work/pid" \
+      "$build/$1" >>"$work/app.log" 2>&1 </dev/null
+    echo $? >"$work/status.new"
+    mv "$work/status.new" "$work/status"
+  ) &
+  i=0
+  while [ ! -s "$work/pid" ]; do
+    i=$((i + 1))
+    [ $i -gt 300 ] && return 1
+    sleep 0.1
+  done
+  app_pid=$(cat "$work/pid")
+}
+
+# Waits up to 30 s for the program's window; its id goes to win.
+wait_for_window() {
+  win=""
+  i=0
+  while [ -z "$win" ]; do
+    i=$((i + 1))
+    if [ $i -gt 300 ] || [ -e "$work/status" ]; then return 1; fi
+    sleep 0.1
+    win=$(xdotool search --onlyvisible --name '^Задание 5$' 2>/dev/null | head -n 1)
+  done
+  xdotool windowfocus "$win" 2>/dev/null
+  sleep 0.5
+}
+
+wait_for_end() {
+  started=$(now_ms)
+  limit=$(($1 * 1000))
+  while [ ! -e "$work/status" ]; do
+    waited_ms=$(($(now_ms) - started))
+    if [ "$waited_ms" -gt "$limit" ]; then
+      app_status=""
+      return 1
+    fi
+    sleep 0.02
+  done
+  waited_ms=$(($(now_ms) - started))
+  app_status=$(cat "$work/status")
+  app_pid=""
+}
+
+stop_app() {
+  if [ -n "$app_pid" ]; then
+    kill "$app_pid" 2>/dev/null
+    wait_for_end 5 || kill -9 "$app_pid" 2>/dev/null
+    app_pid=""
+  fi
+}
+
+press() {
+  xdotool windowfocus "$win" 2>/dev/null
+  for key in "$@"; do
+    xdotool key "$key"
+    sleep 0.3
+  done
+}
+
+# The window's picture as $1.png: the 4:3 rectangle cut out of the window, scaled back to 640x350.
+shoot() {
+  import -window "$win" "$work/$1-window.png" 2>>"$work/import.log" || return 1
+  size=$(identify -format '%w %h' "$work/$1-window.png") || return 1
+  w=${size% *}
+  h=${size#* }
+  if [ $((w * 3)) -le $((h * 4)) ]; then
+    pw=$w
+    ph=$(((w * 3 + 2) / 4))
+  else
+    ph=$h
+    pw=$(((h * 4 + 1) / 3))
+  fi
+  convert "$work/$1-window.png" -crop "${pw}x${ph}+$(((w - pw) / 2))+$(((h - ph) / 2))" \
+    +repage -resize '640x350!' "$work/$1.png"
+}
+
+# Pixels of $1.png that agree with the replay's $2.png, in hundredths of a percent.
+agreement() {
+  differing=$(compare -metric AE -fuzz 25% "$work/$1.png" "$work/ref/$2.png" null: 2>&1)
+  echo "$differing" | awk '{ printf "%d", (224000 - $1) * 10000 / 224000 }'
+}
+percent() { echo "$1" | awk '{ printf "%.2f%%", $1 / 100 }'; }
+
+wait_for_picture() {
+  deadline=$(($(now_ms) + $3 * 1000))
+  while :; do
+    if shoot "$1"; then
+      agree=$(agreement "$1" "$2")
+      [ "$agree" -ge 9800 ] && return 0
+    else
+      agree=0
+    fi
+    [ "$(now_ms)" -gt "$deadline" ] && return 1
+    [ -e "$work/status" ] && return 1
+    sleep 0.5
+  done
+}
+
+wait_until_still() {
+  deadline=$(($(now_ms) + $2 * 1000))
+  shoot "$1-before" || return 1
+  while :; do
+    sleep 1.5
+    shoot "$1" || return 1
+    same=$(compare -metric AE "$work/$1.png" "$work/$1-before.png" null: 2>&1)
+    [ "$same" = 0 ] && return 0
+    [ "$(now_ms)" -gt "$deadline" ] && return 1
+    mv "$work/$1.png" "$work/$1-before.png"
+  done
+}
+
+# Processor time of $1 (a process id) over 3 s, in hundredths of a percent of one core.
+processor_use() {
+  ticks=$(getconf CLK_TCK)
+  before=$(sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }')
+  started=$(now_ms)
+  sleep 3
+  after=$(sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }')
+  elapsed=$(($(now_ms) - started))
+  echo "$before $after $ticks $elapsed" | awk '{ printf "%d", ($2 - $1) / $3 * 1000 / $4 * 10000 }'
+}
+
+check_close() {
+  "$closer" "$win" || {
+    fail "closing the window $1: the close cannot be sent"
+    return
+  }
+  if wait_for_end 1; then
+    if [ "$app_status" = 0 ]; then
+      pass "closing the window $1 ends the program with status 0 after $waited_ms ms"
+    else
+      fail "closing the window $1 ends the program with status $app_status"
+    fi
+  else
+    fail "the program still runs 1 s after its window was closed $1"
+    stop_app
+  fi
+}
+
+window_session() {
+  if ! start_app bombdrop.exe || ! wait_for_window; then
+    fail "the window appears"
+    stop_app
+    return
+  fi
+  if [ "$(xprop -id "$win" _NET_WM_NAME)" = '_NET_WM_NAME(UTF8_STRING) = "Задание 5"' ]; then
+    pass "the window appears with the title \"Задание 5\" ($(xwininfo -id "$win" | awk '/Width/ { w = $2 } /Height/ { h = $2 } END { print w "x" h }'))"
+  else
+    fail "the window's title is \"Задание 5\""
+  fi
+  press space space
+  if wait_for_picture menu menu 20; then
+    pass "after the intro and the title the window shows the menu ($(percent "$agree") of pixels as the replay)"
+  else
+    fail "the window shows the menu ($(percent "$agree") of pixels as the replay)"
+    stop_app
+    return
+  fi
+  use=$(processor_use "$app_pid")
+  if [ "$use" -lt 500 ]; then
+    pass "waiting at the menu, the program takes $(percent "$use") of one core"
+  else
+    fail "waiting at the menu, the program takes $(percent "$use") of one core (at most 5%)"
+  fi
+  # A window wider than 4:3: the picture between black bars, as sharp.
+  xdotool windowsize "$win" 1000 620
+  sleep 1
+  press Down Return 3 3 3 Return
+  started=$(now_ms)
+  if wait_until_still verdict 60 && [ "$(agreement verdict verdict)" -ge 9800 ]; then
+    pass "the drop comes to its verdict after $(($(now_ms) - started)) ms, in a 1000x620 window ($(percent "$(agreement verdict verdict)") of pixels as the replay)"
+  else
+    fail "the drop comes to the replay's verdict ($(percent "$(agreement verdict verdict)") of pixels as the replay)"
+    stop_app
+    return
+  fi
+  check_close "at the retry question"
+}
+
+close_during_drop() {
+  if ! start_app bombdrop.exe || ! wait_for_window; then
+    fail "the window appears"
+    stop_app
+    return
+  fi
+  press space space
+  wait_for_picture menu-2 menu 20 || {
+    fail "the window shows the menu"
+    stop_app
+    return
+  }
+  press Down Return 3 3 3 Return
+  sleep 3
+  check_close "during a drop"
+}
+
+pace() {
+  if DISPLAY=$DISPLAY wine "$build/bombdrop-pace-win32.exe" 2 >"$work/pace.log" 2>&1 </dev/null; then
+    pass "the drop keeps its pace within 3%: $(grep '^drop' "$work/pace.log" | sed 's/.*ratio /ratio /' | tr '\n' ' ')"
+  else
+    fail "the drop keeps its pace within 3%"
+    cat "$work/pace.log"
+  fi
+}
+
+window_session
+close_during_drop
+pace
+
+if [ -s "$work/app.log" ]; then
+  echo "the program wrote to standard error:"
+  cat "$work/app.log"
+fi
+echo "windows: $passed passed, $failures failed"
+[ "$failures" -eq 0 ]
