@@ -1,7 +1,8 @@
 # Installation as Debian users expect it, and the Debian package made from it by CPack:
 #   cmake --install build --prefix /usr      or      cpack --config build/CPackConfig.cmake
 # The two programs, the desktop entry, the hicolor icons, the AppStream metadata, the manual
-# pages and, in the documentation folder, the copyright file and the changelog.
+# pages (bombdrop's also in Russian) and, in the documentation folder, the copyright file, the
+# changelog and the teachers' guide.
 
 include(GNUInstallDirs)
 
@@ -36,16 +37,16 @@ if(NOT WIN32)
   # no name or time stamp inside, so that the same sources give the same package.
   set(BOMBDROP_GZIPPED "${CMAKE_BINARY_DIR}/gzipped")
   set(BOMBDROP_GZIP_OUTPUTS)
-  foreach(source man/bombdrop.1 man/bombdrop-replay.1 changelog)
-    get_filename_component(name "${source}" NAME)
+  foreach(source man/bombdrop.1 man/bombdrop-replay.1 man/ru/bombdrop.1 changelog)
     set(input "${CMAKE_SOURCE_DIR}/packaging/${source}")
-    set(output "${BOMBDROP_GZIPPED}/${name}.gz")
+    set(output "${BOMBDROP_GZIPPED}/${source}.gz")
+    get_filename_component(folder "${output}" DIRECTORY)
     add_custom_command(
       OUTPUT "${output}"
-      COMMAND ${CMAKE_COMMAND} -E make_directory "${BOMBDROP_GZIPPED}"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${folder}"
       COMMAND gzip -9 -n -c "${input}" > "${output}"
       DEPENDS "${input}"
-      COMMENT "Compressing ${name}")
+      COMMENT "Compressing ${source}")
     list(APPEND BOMBDROP_GZIP_OUTPUTS "${output}")
   endforeach()
   add_custom_target(bombdrop-gzipped ALL DEPENDS ${BOMBDROP_GZIP_OUTPUTS})
@@ -68,10 +69,14 @@ if(NOT WIN32)
   install(FILES "packaging/${BOMBDROP_APP_ID}.metainfo.xml"
           DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
   install(DIRECTORY "${BOMBDROP_ICON_DIR}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor")
-  install(FILES "${BOMBDROP_GZIPPED}/bombdrop.1.gz" "${BOMBDROP_GZIPPED}/bombdrop-replay.1.gz"
+  install(FILES "${BOMBDROP_GZIPPED}/man/bombdrop.1.gz" "${BOMBDROP_GZIPPED}/man/bombdrop-replay.1.gz"
           DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+  install(FILES "${BOMBDROP_GZIPPED}/man/ru/bombdrop.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/ru/man1")
   install(FILES packaging/copyright "${BOMBDROP_GZIPPED}/changelog.gz"
           DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+  # The teachers' guide, with the picture it shows, where the package's documentation goes.
+  install(FILES README.ru.md DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+  install(FILES docs/hit.png DESTINATION "${CMAKE_INSTALL_DOCDIR}/docs")
 
   # --- The Debian package ------------------------------------------------------------------
   set(CPACK_GENERATOR DEB)
