@@ -154,6 +154,16 @@ start_app() {
   app_pid=$(cat "$work/pid")
 }
 
+# The program's window (wine may give it another X window when its frame changes).
+find_window() {
+  win=$(xdotool search --onlyvisible --name '^Задание 5$' 2>/dev/null | head -n 1)
+}
+
+# The window's size, WIDTHxHEIGHT.
+geometry() {
+  xwininfo -id "$win" | awk '/Width/ { w = $2 } /Height/ { h = $2 } END { print w "x" h }'
+}
+
 # Waits up to 30 s for the program's window; its id goes to win.
 wait_for_window() {
   win=""
@@ -162,7 +172,7 @@ wait_for_window() {
     i=$((i + 1))
     if [ $i -gt 300 ] || [ -e "$work/status" ]; then return 1; fi
     sleep 0.1
-    win=$(xdotool search --onlyvisible --name '^Задание 5$' 2>/dev/null | head -n 1)
+    find_window
   done
   xdotool windowfocus "$win" 2>/dev/null
   sleep 0.5
@@ -287,7 +297,7 @@ window_session() {
     return
   fi
   if [ "$(xprop -id "$win" _NET_WM_NAME)" = '_NET_WM_NAME(UTF8_STRING) = "Задание 5"' ]; then
-    pass "the window appears with the title \"Задание 5\" ($(xwininfo -id "$win" | awk '/Width/ { w = $2 } /Height/ { h = $2 } END { print w "x" h }'))"
+    pass "the window appears with the title \"Задание 5\", $(geometry), 4:3 within the screen"
   else
     fail "the window's title is \"Задание 5\""
   fi
@@ -304,6 +314,24 @@ window_session() {
     pass "waiting at the menu, the program takes $(percent "$use") of one core"
   else
     fail "waiting at the menu, the program takes $(percent "$use") of one core (at most 5%)"
+  fi
+  # Alt+Enter: the whole screen, the picture at 4:3 between bars; again: the window as it was.
+  before=$(geometry)
+  press alt+Return
+  sleep 1
+  find_window
+  if [ "$(geometry)" = 1280x1024 ] && wait_for_picture full-screen menu 10; then
+    pass "Alt+Enter shows the picture on the whole 1280x1024 screen ($(percent "$agree") of pixels as the replay)"
+  else
+    fail "Alt+Enter shows the picture on the whole screen (the window is $(geometry))"
+  fi
+  press alt+Return
+  sleep 1
+  find_window
+  if [ "$(geometry)" = "$before" ] && wait_for_picture windowed menu 10; then
+    pass "Alt+Enter again gives the $before window back"
+  else
+    fail "Alt+Enter again gives the $before window back (it is $(geometry))"
   fi
   # A window wider than 4:3: the picture between black bars, as sharp.
   xdotool windowsize "$win" 1000 620
