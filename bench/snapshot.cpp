@@ -7,8 +7,10 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
+#include "platform/snapshot_zlib.h"
 #include "replay_run.h"
 
 namespace bombdrop {
@@ -43,8 +45,36 @@ void BM_EncodeSnapshot(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeSnapshot)->Apply(PictureArguments)->Unit(benchmark::kMicrosecond);
 
-// The whole write as the runner does it, into a file in the temporary folder.
+// The same file made by the writer that uses zlib alone.
+void BM_EncodeSnapshotZlibAlone(benchmark::State& state) {
+  const Surface surface = Picture(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    const auto png = EncodeSnapshotPngWithZlib(surface);
+    benchmark::DoNotOptimize(png.data());
+  }
+}
+BENCHMARK(BM_EncodeSnapshotZlibAlone)->Apply(PictureArguments)->Unit(benchmark::kMicrosecond);
+
+// The whole write as the runner does it, into a new file in the temporary folder each time (a
+// run writes each of its snapshots once, into a folder of its own).
 void BM_WriteSnapshot(benchmark::State& state) {
+  const Surface surface = Picture(static_cast<int>(state.range(0)));
+  const std::string stem = "/tmp/bombdrop-bench-snapshot-" + std::to_string(getpid()) + "-";
+  std::vector<std::string> written;
+  for (auto _ : state) {
+    written.push_back(stem + std::to_string(written.size()) + ".png");
+    if (!WriteSnapshotPng(written.back(), surface)) {
+      state.SkipWithError("cannot write the snapshot");
+      break;
+    }
+  }
+  for (const std::string& path : written) std::remove(path.c_str());
+}
+BENCHMARK(BM_WriteSnapshot)->Apply(PictureArguments)->Unit(benchmark::kMicrosecond);
+
+// The same over a file that is there already, as when a script is run again into the same
+// folder: the file system then also lets go of the old file's blocks.
+void BM_WriteSnapshotOverOldFile(benchmark::State& state) {
   const Surface surface = Picture(static_cast<int>(state.range(0)));
   const std::string path = "/tmp/bombdrop-bench-snapshot-" + std::to_string(getpid()) + ".png";
   for (auto _ : state) {
@@ -55,7 +85,7 @@ void BM_WriteSnapshot(benchmark::State& state) {
   }
   std::remove(path.c_str());
 }
-BENCHMARK(BM_WriteSnapshot)->Apply(PictureArguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteSnapshotOverOldFile)->Apply(PictureArguments)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace bombdrop
