@@ -228,18 +228,48 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-// With nowhere to open the window the back end says so in one line and gives nothing to draw
-// on (the program then ends with status 1).
+// With nowhere to open the window the back end says so in one line, in plain words, and gives
+// nothing to draw on (the program then ends with status 1).
 TEST(WindowOpen, NoDisplayGivesOneLineAndNoBackend) {
   const ScopedEnv driver("SDL_VIDEODRIVER", "x11");
   const ScopedEnv display("DISPLAY", nullptr);
+  const ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
   testing::internal::CaptureStderr();
   const auto backend = OpenWindowBackend();
   const std::string output = testing::internal::GetCapturedStderr();
   EXPECT_EQ(backend, nullptr);
-  EXPECT_EQ(output.rfind("bombdrop: cannot open a window: ", 0), 0u) << output;
-  EXPECT_GT(output.size(), std::string("bombdrop: cannot open a window: \n").size()) << output;
-  EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
+  EXPECT_EQ(output, NoDisplayMessage(nullptr, nullptr) + "\n");
+}
+
+TEST(WindowOpen, NoDisplayMessageNamesWhatWasTriedAndHowToRun) {
+  struct Case {
+    const char* display;
+    const char* wayland;
+    std::string tried;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, " (DISPLAY is not set);"},
+      {"", "", " (DISPLAY is not set);"},
+      {":7", nullptr, " (DISPLAY=\":7\" cannot be reached);"},
+      {nullptr, "wayland-0", " (WAYLAND_DISPLAY=\"wayland-0\" cannot be reached);"},
+      {"host:0.0", "wayland-1",
+       " (DISPLAY=\"host:0.0\" and WAYLAND_DISPLAY=\"wayland-1\" cannot be reached);"},
+      // What the environment holds reaches the terminal escaped, never as it is.
+      {"\x1b]0;x\x07\n", nullptr, " (DISPLAY=\"\\x1B]0;x\\x07\\x0A\" cannot be reached);"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tried);
+    const std::string message = NoDisplayMessage(c.display, c.wayland);
+    EXPECT_EQ(message.rfind("bombdrop: there is no graphical display to open the window on", 0), 0u)
+        << message;
+    EXPECT_NE(message.find(c.tried), std::string::npos) << message;
+    EXPECT_NE(message.find("run bombdrop from a desktop session, or set DISPLAY"),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(message.find_first_of("\n\x1b\x07"), std::string::npos) << message;
+  }
+  // A name of any length gives a line of bounded length.
+  EXPECT_LT(NoDisplayMessage(std::string(100000, 'x').c_str(), nullptr).size(), 300u);
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 #!/bin/sh
 # The program in a real window on a virtual X display, used the way a pupil uses it: keys typed
 # into the window, what the window shows held against headless runs of the same keys, the window
-# closed at three moments, the processor time taken while the program waits for a key, Ctrl+C and
-# a kill, and a display that goes away under the program.
+# closed at three moments, the processor time and wake-ups while the program waits for a key,
+# Ctrl+C, a kill and a hang-up, a display that goes away under the program, a window made far
+# larger than the screen, full screen without a window manager, the title in both of its forms,
+# and the program's arguments and its word when there is no display at all.
 #
 #   session.sh BOMBDROP BOMBDROP_REPLAY CLOSE_WINDOW
 #
 # CLOSE_WINDOW is the helper that closes a window as a window manager does. Exit status 0 when
 # everything holds, 1 when something does not (the pictures are then kept and their folder named),
-# 77 when an X tool is missing. BOMBDROP_WINDOW_KEEP=1 keeps the pictures in any case.
+# 77 when an X tool is missing. BOMBDROP_WINDOW_KEEP=1 keeps the pictures in any case;
+# BOMBDROP_WINDOW_SESSION=skip skips the session (77), for a build whose session another one runs.
 set -u
 
 if [ $# -ne 3 ]; then
@@ -18,6 +21,11 @@ fi
 app=$1
 replay=$2
 closer=$3
+
+if [ "${BOMBDROP_WINDOW_SESSION:-}" = skip ]; then
+  echo "SKIP: BOMBDROP_WINDOW_SESSION=skip"
+  exit 77
+fi
 
 for tool in Xvfb xdotool xprop xwininfo import convert compare identify; do
   if ! command -v "$tool" >/dev/null 2>&1; then
@@ -66,6 +74,54 @@ if ! "$replay" --keys "space snap:title" --out "$work/ref" >>"$work/replay.log" 
   fail "the headless run of the title ends with status 0"
   exit 1
 fi
+
+# --- Arguments, and no display at all ----------------------------------------------------------
+
+# Each case: the arguments (words, or none), the status, the stream that carries the answer, and
+# a text the answer holds; the other stream stays empty.
+check_arguments() {
+  while IFS='|' read -r args status stream expected; do
+    [ -z "$status" ] && continue
+    # shellcheck disable=SC2086 # the arguments are words
+    env -u DISPLAY -u WAYLAND_DISPLAY "$app" $args >"$work/args.out" 2>"$work/args.err"
+    got=$?
+    other="$work/args.out"
+    [ "$stream" = out ] && other="$work/args.err"
+    if [ "$got" = "$status" ] && grep -qF -- "$expected" "$work/args.$stream" && [ ! -s "$other" ]; then
+      pass "bombdrop $args: status $status, \"$expected\" on standard $stream"
+    else
+      fail "bombdrop $args: status $status, \"$expected\" on standard $stream (status $got: $(cat "$work/args.out" "$work/args.err" | head -c 300))"
+    fi
+  done <<CASES
+--help|0|out|Usage: bombdrop [--help | --version]
+--version|0|out|bombdrop 1.
+--frobnicate|2|err|bombdrop: unknown argument "--frobnicate"
+--help --version|2|err|bombdrop: one option at a time
+-|2|err|bombdrop: unknown argument "-"
+|1|err|bombdrop: there is no graphical display to open the window on (DISPLAY is not set)
+CASES
+  # An answer is one line whatever the argument holds, and no byte of it reaches the terminal raw.
+  hostile=$(printf 'x\033]0;owned\007%0300d' 0)
+  "$app" "$hostile" >"$work/args.out" 2>"$work/args.err"
+  got=$?
+  if [ "$got" = 2 ] && [ "$(wc -l <"$work/args.err")" = 1 ] &&
+    ! grep -q "$(printf '\033')" "$work/args.err" && [ "$(wc -c <"$work/args.err")" -lt 200 ]; then
+    pass "an argument with escape sequences is quoted, escaped and cut short in one line"
+  else
+    fail "an argument with escape sequences is quoted, escaped and cut short (status $got): $(cat -v "$work/args.err")"
+  fi
+  # A display that cannot be reached is named in the answer, in plain words.
+  DISPLAY=:64999 "$app" >"$work/args.out" 2>"$work/args.err"
+  got=$?
+  if [ "$got" = 1 ] && [ "$(wc -l <"$work/args.err")" = 1 ] &&
+    grep -qF 'no graphical display to open the window on (DISPLAY=":64999" cannot be reached)' "$work/args.err" &&
+    ! grep -qi "driver" "$work/args.err"; then
+    pass "an unreachable DISPLAY is named in a one-line answer with status 1"
+  else
+    fail "an unreachable DISPLAY is named in a one-line answer with status 1 (status $got): $(cat "$work/args.err")"
+  fi
+}
+check_arguments
 
 # --- A display of our own ---------------------------------------------------------------------
 
@@ -247,6 +303,75 @@ check_waiting_processor_use() {
   fi
 }
 
+# Context switches of all the program's threads.
+switches() {
+  cat /proc/"$app_pid"/task/*/status | awk '/ctxt_switches/ { s += $2 } END { printf "%d", s }'
+}
+
+# A program that waits for a key sleeps until a key comes: at most 10 wake-ups a second.
+check_waiting_wake_ups() {
+  before=$(switches)
+  sleep 3
+  woken=$(($(switches) - before))
+  if [ "$woken" -le 30 ]; then
+    pass "waiting at $1, the program wakes $woken times in 3 s"
+  else
+    fail "waiting at $1, the program wakes $woken times in 3 s (at most 30)"
+  fi
+}
+
+# Width and height of the window.
+window_size() { xwininfo -id "$win" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+window_place() {
+  xwininfo -id "$win" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } END { print x "," y }'
+}
+
+# A window made tens of thousands of pixels a side is put back within the screen and goes on
+# showing the picture.
+check_oversized_window() {
+  before=$(window_size)
+  place=$(window_place)
+  # From the top left corner, so that all of the window it is put back to can be seen.
+  xdotool windowmove "$win" 0 0
+  xdotool windowsize "$win" 30000 30000
+  sleep 1
+  bounded=$(window_size)
+  if ! kill -0 "$app_pid" 2>/dev/null; then
+    fail "a window made 30000x30000 keeps the program running"
+    return
+  fi
+  if [ "${bounded%x*}" -le 1280 ] && [ "${bounded#*x}" -le 1024 ] &&
+    wait_for_picture oversized menu 10; then
+    pass "a window made 30000x30000 is put back to $bounded and shows the menu ($(percent "$agree") of pixels as headless)"
+  else
+    fail "a window made 30000x30000 is put back within the 1280x1024 screen and shows the menu (it is $bounded, $(percent "$agree") of pixels as headless)"
+  fi
+  xdotool windowsize "$win" "${before%x*}" "${before#*x}"
+  xdotool windowmove "$win" "${place%,*}" "${place#*,}"
+  sleep 0.5
+}
+
+# Without a window manager Alt+Enter lays the window over the whole screen, and back.
+check_full_screen() {
+  before="$(window_place) $(window_size)"
+  press alt+Return
+  sleep 0.5
+  full="$(window_place) $(window_size)"
+  if [ "$full" = "0,0 1280x1024" ] && wait_for_picture full-screen menu 10; then
+    pass "Alt+Enter without a window manager covers the screen ($full) with the menu ($(percent "$agree") of pixels as headless)"
+  else
+    fail "Alt+Enter without a window manager covers the screen (0,0 1280x1024; it is $full, $(percent "$agree") of pixels as headless)"
+  fi
+  press alt+Return
+  sleep 0.5
+  after="$(window_place) $(window_size)"
+  if [ "$after" = "$before" ]; then
+    pass "Alt+Enter again puts the window back ($after)"
+  else
+    fail "Alt+Enter again puts the window back to $before (it is $after)"
+  fi
+}
+
 # Sends the close of a window manager and expects the process to end with status 0 within 1 s.
 check_close() {
   "$closer" "$win" || {
@@ -276,6 +401,14 @@ whole_session() {
   else
     fail "the window's title is \"Задание 5\" (it is: $title)"
   fi
+  # The form of the title that older window managers read: compound text, which xprop decodes.
+  legacy=$(LC_ALL=C.UTF-8 xprop -id "$win" WM_NAME WM_ICON_NAME)
+  if [ "$legacy" = 'WM_NAME(COMPOUND_TEXT) = "Задание 5"
+WM_ICON_NAME(COMPOUND_TEXT) = "Задание 5"' ]; then
+    pass "the legacy WM_NAME and WM_ICON_NAME read \"Задание 5\""
+  else
+    fail "the legacy WM_NAME and WM_ICON_NAME read \"Задание 5\" (they are: $legacy)"
+  fi
 
   press space space
   if wait_for_picture menu menu 20; then
@@ -286,6 +419,9 @@ whole_session() {
     return
   fi
   check_waiting_processor_use "the menu"
+  check_waiting_wake_ups "the menu"
+  check_oversized_window
+  check_full_screen
 
   # Each step waits for its page, so that no key goes where it does not belong.
   for step in "full:Return:the full statement" "solution:space Down Down Return:the solution page" \
@@ -446,6 +582,17 @@ signal_at_title() {
   check_signal INT "during the title animation"
 }
 
+signal_at_menu() {
+  launch || return
+  press space space
+  wait_for_picture menu-4 menu 20 || {
+    fail "the window shows the menu"
+    stop_app
+    return
+  }
+  check_signal HUP "at the menu (the terminal gone)"
+}
+
 # The display goes away under the program (its server ends): the program must end, not hang.
 display_lost() {
   Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>"$work/display-2" 2>"$work/xvfb-2.log" &
@@ -467,7 +614,14 @@ display_lost() {
     kill -KILL "$second"
     wait "$second" 2>/dev/null
     if wait_for_end 3; then
-      pass "losing the display ends the program after $waited_ms ms (status $app_status)"
+      if [ "$app_status" != 0 ] &&
+        grep -qF "bombdrop: the connection to the display \"$DISPLAY\" was lost" "$work/app.log"; then
+        pass "losing the display ends the program after $waited_ms ms with status $app_status and a word why"
+        grep -vF "bombdrop: the connection to the display \"$DISPLAY\" was lost" "$work/app.log" >"$work/app.log.rest"
+        mv "$work/app.log.rest" "$work/app.log"
+      else
+        fail "losing the display ends the program with a status other than 0 and says so (status $app_status)"
+      fi
     else
       fail "the program still runs 3 s after its display went away"
       stop_app
@@ -484,6 +638,7 @@ close_during_drop
 close_at_menu
 signal_during_drop
 signal_at_title
+signal_at_menu
 display_lost
 
 if [ -s "$work/app.log" ]; then

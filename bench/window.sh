@@ -1,0 +1,200 @@
+#!/bin/sh
+# What the program's window costs, measured on a virtual X display of its own (1280x1024, no
+# graphics card, no window manager), typed into with xdotool as a pupil would:
+#
+#   - start to the first picture (from the exec of the program to its first presented frame);
+#   - wake-ups a second and processor share while waiting for a key (the menu, the retry
+#     question) and during a delay (a title pose of 2 s, the blinking entry cursor);
+#   - key press to changed picture at the menu (from the key's arrival in the program to the
+#     frame that shows it), median of 20 presses;
+#   - frames per second and processor share in a drop (the demonstration at 500 m, window
+#     1280x960), over 4 s in its middle;
+#   - the peak resident memory of the whole session.
+#
+#   bench/window.sh [BUILD_DIR]      BUILD_DIR defaults to build
+#
+# It runs bombdrop-window-probe, the program with a log of its keys and frames. Wake-ups are the
+# context switches of all the program's threads, processor time their run time (/proc). SDL's
+# own variables choose another way of drawing, e.g. SDL_RENDER_DRIVER=opengl for OpenGL.
+set -eu
+build=${1:-build}
+probe="$build/bombdrop-window-probe"
+[ -x "$probe" ] || { echo "no $probe: build the project first" >&2; exit 2; }
+for tool in Xvfb xdotool; do
+  command -v $tool >/dev/null 2>&1 || { echo "$tool is missing (Debian packages xvfb, xdotool)" >&2; exit 2; }
+done
+
+work=$(mktemp -d)
+xvfb=""
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+i=0
+while [ ! -s "$work/display" ]; do
+  i=$((i + 1))
+  if [ $i -gt 300 ] || ! kill -0 $xvfb 2>/dev/null; then
+    cat "$work/xvfb.log" >&2
+    exit 2
+  fi
+  sleep 0.1
+done
+DISPLAY=:$(tr -d '\n' <"$work/display")
+export DISPLAY
+
+now_ns() { date +%s%N; }
+
+# Starts the probe with its log in $work/log; the moment of its exec goes to $work/start.
+start_probe() {
+  rm -f "$work/log" "$work/pid"
+  sh -c 'echo $$ >"$1/pid"; date +%s%N >"$1/start"; exec "$2" "$1/log"' sh "$work" "$probe" \
+    2>>"$work/probe.err" &
+  i=0
+  while [ ! -s "$work/pid" ]; do sleep 0.01; done
+  pid=$(cat "$work/pid")
+}
+
+# Waits for the first frame in the log; its time after the start, in ms, goes to first_ms.
+wait_first_frame() {
+  i=0
+  while ! grep -q '^frame' "$work/log" 2>/dev/null; do
+    i=$((i + 1))
+    [ $i -gt 1000 ] && { echo "no frame within 10 s" >&2; exit 2; }
+    sleep 0.01
+  done
+  first_ms=$(awk -v start="$(cat "$work/start")" '/^frame/ { printf "%.1f", ($2 - start) / 1e6; exit }' "$work/log")
+}
+
+stop_probe() {
+  kill "$pid" 2>/dev/null || :
+  while kill -0 "$pid" 2>/dev/null; do sleep 0.01; done
+  pid=""
+}
+
+# Run time (ns) and context switches of all the program's threads so far.
+run_ns() { cat /proc/"$pid"/task/*/schedstat | awk '{ s += $1 } END { printf "%d", s }'; }
+switches() {
+  cat /proc/"$pid"/task/*/status | awk '/ctxt_switches/ { s += $2 } END { printf "%d", s }'
+}
+
+# Over $2 seconds: wake-ups a second and processor share, printed as what $1 costs.
+measure_wait() {
+  r0=$(run_ns)
+  c0=$(switches)
+  t0=$(now_ns)
+  sleep "$2"
+  r1=$(run_ns)
+  c1=$(switches)
+  t1=$(now_ns)
+  echo "$1: $(echo "$c0 $c1 $r0 $r1 $t0 $t1" | awk '{ w = ($6 - $5) / 1e9;
+    printf "%.1f wake-ups a second, %.3f%% of a core", ($2 - $1) / w, ($4 - $3) / ($6 - $5) * 100 }')"
+}
+
+press() {
+  for key in "$@"; do
+    xdotool key --window "$win" "$key"
+    sleep 0.3
+  done
+}
+
+# --- Start to the first picture, five starts ----------------------------------------------------
+starts=""
+for run in 1 2 3 4 5; do
+  start_probe
+  wait_first_frame
+  starts="$starts $first_ms"
+  stop_probe
+done
+echo "start to the first picture: $(echo "$starts" | tr ' ' '\n' | sed '/^$/d' | sort -n |
+  awk '{ v[NR] = $1 } END { printf "median %.1f ms (from %.1f to %.1f ms, 5 starts)", v[3], v[1], v[5] }')"
+
+# --- A session ------------------------------------------------------------------------------
+start_probe
+wait_first_frame
+i=0
+win=""
+while [ -z "$win" ]; do
+  i=$((i + 1))
+  [ $i -gt 300 ] && { echo "the window does not appear" >&2; exit 2; }
+  sleep 0.1
+  win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+done
+xdotool windowfocus "$win" 2>/dev/null
+sleep 0.5
+
+press space
+sleep 1
+measure_wait "title poses (a delay of 2 s each)" 4
+press space
+sleep 1
+measure_wait "waiting for a key at the menu" 4
+
+# Key to picture: Down twenty times, the markers move each time; 20 presses bring them back.
+mark=$(wc -l <"$work/log")
+for n in $(seq 20); do
+  xdotool key --window "$win" Down
+  sleep 0.25
+done
+sleep 0.3
+echo "key press to changed picture at the menu: $(tail -n +"$((mark + 1))" "$work/log" | awk '
+  /^key/ { if (!pending) { at = $2; pending = 1 } next }
+  /^frame/ && pending && $3 > 0 { d[++n] = ($2 - at) / 1e6; pending = 0 }
+  END {
+    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (d[j] < d[i]) { t = d[i]; d[i] = d[j]; d[j] = t }
+    printf "median %.2f ms (from %.2f to %.2f ms, %d presses)", (d[int((n + 1) / 2)] + d[int(n / 2) + 1]) / 2, d[1], d[n], n }')"
+
+# The full statement draws the height that the answer 279 below is right for.
+press Return
+sleep 1
+press space
+sleep 1
+
+# The entry cursor blinks while the short statement waits for S.
+press Down Return
+sleep 1
+measure_wait "the blinking entry cursor (delays of 0.5 s)" 4
+
+# The retry question after a drop of one's own.
+press 2 7 9 Return
+sleep 10
+measure_wait "waiting for a key at the retry question" 4
+press n
+sleep 1
+
+# The demonstration in a 1280x960 window: frames and processor share over 4 s of its drop.
+xdotool windowsize "$win" 1280 960
+sleep 1
+press Down Down Return
+sleep 1.2
+mark=$(wc -l <"$work/log")
+r0=$(run_ns)
+t0=$(now_ns)
+sleep 4
+r1=$(run_ns)
+t1=$(now_ns)
+echo "a drop, window 1280x960: $(tail -n +"$((mark + 1))" "$work/log" | awk -v t0="$t0" -v t1="$t1" \
+  -v r0="$r0" -v r1="$r1" '/^frame/ && $2 >= t0 && $2 < t1 { n++; rows += $3 }
+  END { printf "%.1f frames a second (%.0f changed rows a frame), %.1f%% of a core",
+        n / ((t1 - t0) / 1e9), n ? rows / n : 0, (r1 - r0) / (t1 - t0) * 100 }')"
+sleep 6
+peak=$(awk '/VmHWM/ { print $2 }' /proc/"$pid"/status)
+echo "peak resident memory of the session: $((peak / 1024)).$((peak % 1024 * 10 / 1024)) MB ($peak kB)"
+press Down Return
+i=0
+while kill -0 "$pid" 2>/dev/null; do
+  i=$((i + 1))
+  [ $i -gt 500 ] && { echo "the program does not end" >&2; exit 2; }
+  sleep 0.01
+done
+pid=""
+if [ -s "$work/probe.err" ]; then
+  echo "the program wrote to standard error:"
+  cat "$work/probe.err"
+fi
