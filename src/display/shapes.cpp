@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "display/bit_spread.h"
 #include "display/surface.h"
 
 namespace bombdrop {
@@ -720,19 +721,6 @@ void CaptureSprite(float x1, float y1, float x2, float y2, SpriteBuffer& buffer,
 }
 
 namespace {
-// A plane's byte spread over eight pixels in memory order, the top bit (the leftmost pixel) first:
-// byte i of the result is 1 when bit 7 - i is set.
-constexpr auto kSpread = [] {
-  std::array<std::uint64_t, 256> spread{};
-  for (unsigned b = 0; b < 256; ++b)
-    for (int i = 0; i < 8; ++i)
-      if (b & (0x80u >> i)) {
-        const int shift = std::endian::native == std::endian::little ? 8 * i : 8 * (7 - i);
-        spread[b] |= std::uint64_t{1} << shift;
-      }
-  return spread;
-}();
-
 // A sprite's planes turned into one attribute per pixel, row by row as stored, each row padded to
 // whole bytes of the planes.
 struct ExpandedSprite {
@@ -767,9 +755,10 @@ const ExpandedSprite& Expanded(const unsigned char* bytes, int width, int height
   for (int r = 0; r < height; ++r, row_bytes += 4 * plane_bytes) {
     // Eight pixels at a time: each plane's byte spread over them, one bit per plane.
     for (std::size_t k = 0; k < plane_bytes; ++k, out += 8) {
-      const std::uint64_t eight = kSpread[row_bytes[k]] | kSpread[row_bytes[plane_bytes + k]] << 1 |
-                                  kSpread[row_bytes[2 * plane_bytes + k]] << 2 |
-                                  kSpread[row_bytes[3 * plane_bytes + k]] << 3;
+      const std::uint64_t eight = kSpreadBits[row_bytes[k]] |
+                                  kSpreadBits[row_bytes[plane_bytes + k]] << 1 |
+                                  kSpreadBits[row_bytes[2 * plane_bytes + k]] << 2 |
+                                  kSpreadBits[row_bytes[3 * plane_bytes + k]] << 3;
       std::memcpy(out, &eight, sizeof eight);
     }
   }

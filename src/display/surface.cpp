@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "display/bit_spread.h"
 #include "platform/font.h"
 
 namespace bombdrop {
@@ -65,8 +66,9 @@ void PaintGlyph(unsigned char code) {
   const int top = (d.cursor_row - 1) * kGlyphHeight;
   const auto attribute = static_cast<std::uint8_t>(d.foreground);
   for (int r = 0; r < kGlyphHeight; ++r) {
-    const std::uint8_t bits = kFontGlyphs[code * kGlyphHeight + r];
-    for (int c = 0; c < 8; ++c) PixelAt(left + c, top + r) = (bits & (0x80 >> c)) ? attribute : 0;
+    // Ones where the glyph's row has its bits, times the attribute: no byte carries into the next.
+    const std::uint64_t eight = kSpreadBits[kFontGlyphs[code * kGlyphHeight + r]] * attribute;
+    std::memcpy(&PixelAt(left, top + r), &eight, sizeof eight);
   }
 }
 
