@@ -8,6 +8,7 @@ target_link_libraries(bombdrop_core PUBLIC ZLIB::ZLIB)
 # The icon, drawn by bombdrop-make-icons of a native build (scripts/windows makes it).
 set(BOMBDROP_WINDOWS_ICON "" CACHE FILEPATH "The program's icon (.ico) for the Windows resource")
 set(BOMBDROP_RESOURCE_DIR "${CMAKE_BINARY_DIR}/resource")
+file(MAKE_DIRECTORY "${BOMBDROP_RESOURCE_DIR}")
 if(BOMBDROP_WINDOWS_ICON)
   if(NOT EXISTS "${BOMBDROP_WINDOWS_ICON}")
     message(FATAL_ERROR "The icon ${BOMBDROP_WINDOWS_ICON} is missing")
