@@ -33,12 +33,31 @@ if(BOMBDROP_TESTS)
 endif()
 
 if(NOT WIN32)
+  # The version is set once, in project(); the records of releases (the changelog's latest entry,
+  # the metadata's latest release) must name it, or the package would say two versions.
+  file(STRINGS packaging/changelog latest_entry LIMIT_COUNT 1)
+  if(NOT latest_entry MATCHES "^bombdrop \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR "packaging/changelog: the latest entry is not for version "
+                        "${PROJECT_VERSION}: add one at its top")
+  endif()
+  file(READ "packaging/${BOMBDROP_APP_ID}.metainfo.xml" metainfo)
+  string(FIND "${metainfo}" "<release version=\"${PROJECT_VERSION}\"" release_at)
+  if(release_at LESS 0)
+    message(FATAL_ERROR "packaging/${BOMBDROP_APP_ID}.metainfo.xml: no release ${PROJECT_VERSION}: "
+                        "add it to <releases>")
+  endif()
+
   # Manual pages and the changelog go in compressed as Debian keeps them: gzip at its best, with
   # no name or time stamp inside, so that the same sources give the same package.
   set(BOMBDROP_GZIPPED "${CMAKE_BINARY_DIR}/gzipped")
   set(BOMBDROP_GZIP_OUTPUTS)
+  # The manual pages name the version of project() at their head.
+  foreach(page man/bombdrop.1 man/bombdrop-replay.1 man/ru/bombdrop.1)
+    configure_file("packaging/${page}.in" "${CMAKE_BINARY_DIR}/packaging/${page}" @ONLY)
+  endforeach()
+  configure_file(packaging/changelog "${CMAKE_BINARY_DIR}/packaging/changelog" COPYONLY)
   foreach(source man/bombdrop.1 man/bombdrop-replay.1 man/ru/bombdrop.1 changelog)
-    set(input "${CMAKE_SOURCE_DIR}/packaging/${source}")
+    set(input "${CMAKE_BINARY_DIR}/packaging/${source}")
     set(output "${BOMBDROP_GZIPPED}/${source}.gz")
     get_filename_component(folder "${output}" DIRECTORY)
     add_custom_command(
