@@ -522,6 +522,20 @@ FillBuffers& TheFillBuffers() {
   return buffers;
 }
 
+// Whether all `count` pixels from `pixels` on are `attribute`; eight at a time.
+bool AllOf(const std::uint8_t* pixels, std::size_t count, std::uint8_t attribute) {
+  const std::uint64_t eight = 0x0101010101010101u * attribute;
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, pixels + i, sizeof word);
+    if (word != eight) return false;
+  }
+  for (; i < count; ++i)
+    if (pixels[i] != attribute) return false;
+  return true;
+}
+
 // The first column from `from` to `last` whose pixel is the border, or last + 1.
 int NextBorder(const std::uint8_t* pixels, int from, int last, std::uint8_t border) {
   if (from > last) return last + 1;
@@ -651,10 +665,8 @@ void FillFromPixel(long x, long y, int paint, int border) {
     int left = seed;
     while (left > 0 && pixels[left - 1] != border_attribute) --left;
     const int right = NextBorder(pixels, seed + 1, kRight, border_attribute) - 1;
-    // Compared whole before it is painted whole: the loop runs through without a branch.
-    std::uint8_t differ = 0;
-    for (int i = left; i <= right; ++i) differ |= pixels[i] ^ paint_attribute;
-    if (differ == 0) continue;  // already the paint colour: its neighbours are someone else's
+    // Already the paint colour: its neighbours are someone else's.
+    if (AllOf(pixels + left, static_cast<std::size_t>(right - left + 1), paint_attribute)) continue;
     std::memset(pixels + left, paint_attribute, static_cast<std::size_t>(right - left + 1));
 
     for (const int next : {row - 1, row + 1}) {
