@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -109,7 +110,7 @@ constexpr std::size_t kKeyBufferSize = 15;
 // Polls in a row, with no delay between them, after which the program is only waiting for a key.
 constexpr int kBriefPolls = 50;
 // The sleep of such a poll: a key cuts it short, so the program answers at once all the same.
-constexpr double kIdlePollMs = 100;
+constexpr double kIdlePollMs = 250;
 // The largest canvas side the browsers all allow.
 constexpr int kLargestCanvas = 16384;
 
@@ -150,6 +151,19 @@ class BrowserBackend : public Backend {
 };
 
 BrowserBackend* the_backend = nullptr;
+
+// Eight pixels at a time: the library's byte by byte compare would take most of an idle poll.
+bool SamePicture(const Surface& a, const Surface& b) {
+  static_assert(sizeof(a.pixels) % sizeof(std::uint64_t) == 0);
+  if (a.palette != b.palette) return false;
+  for (std::size_t at = 0; at < sizeof(a.pixels); at += sizeof(std::uint64_t)) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a.pixels.data() + at, sizeof x);
+    std::memcpy(&y, b.pixels.data() + at, sizeof y);
+    if (x != y) return false;
+  }
+  return true;
+}
 
 void BrowserBackend::Wait(std::int64_t counts, const Surface& surface) {
   empty_polls_ = 0;
@@ -224,7 +238,7 @@ void BrowserBackend::QueueKey(std::string key, bool repeat) {
 void BrowserBackend::Look(const Surface& surface) {
   surface_ = &surface;
   if (frame_requested_) return;
-  if (shown_valid_ && surface.pixels == shown_.pixels && surface.palette == shown_.palette) return;
+  if (shown_valid_ && SamePicture(surface, shown_)) return;
   frame_requested_ = true;
   page_request_frame();
 }
@@ -232,8 +246,7 @@ void BrowserBackend::Look(const Surface& surface) {
 const void* BrowserBackend::NextFrame() {
   frame_requested_ = false;
   if (!surface_) return nullptr;
-  if (shown_valid_ && surface_->pixels == shown_.pixels && surface_->palette == shown_.palette)
-    return nullptr;
+  if (shown_valid_ && SamePicture(*surface_, shown_)) return nullptr;
   Convert(*surface_);
   return frame_.data();
 }

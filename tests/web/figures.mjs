@@ -68,7 +68,25 @@ try {
     const page = await openPage(chromium.browser, "about:blank");
     await new Promise((resolve) => setTimeout(resolve, 2000));
     const pid = chromium.browser.process().pid;
-    row("processor time of the whole browser with an empty page", `${(await idleShare(pid, 10)).toFixed(2)} % of a core`);
+    row("processor time of the whole browser with an empty page", `${(await idleShare(pid, 20)).toFixed(2)} % of a core`);
+    await page.close();
+  }
+
+  // Idle: the menu waits for a key, in view and then behind another tab; measured on a page of
+  // its own, the test's own traffic with the browser quiet.
+  {
+    const page = await openPage(chromium.browser, server.url());
+    await typeKeys(page, ["space", "space"]);
+    await new Promise((resolve) => setTimeout(resolve, 4000));
+    const pid = chromium.browser.process().pid;
+    row("processor time of the whole browser, the menu waiting for a key", `${(await idleShare(pid, 20)).toFixed(2)} % of a core`);
+    const other = await chromium.browser.newPage();
+    await other.goto("about:blank");
+    await other.bringToFront();
+    const hidden = await page.evaluate(() => document.visibilityState);
+    await new Promise((resolve) => setTimeout(resolve, 2000));
+    row(`the same, the page behind another tab (${hidden})`, `${(await idleShare(pid, 20)).toFixed(2)} % of a core`);
+    await other.close();
     await page.close();
   }
 
@@ -91,20 +109,8 @@ try {
       );
       await new Promise((resolve) => setTimeout(resolve, 150));
     }
-    if (process.env.BOMBDROP_WEB_VERBOSE) console.log(latencies.map((l) => l.toFixed(1)).join(" "));
     row("key-to-picture latency at the menu: key event to the frame drawn (median, largest of 30)", `${median(latencies).toFixed(1)} ms, ${Math.max(...latencies).toFixed(1)} ms`);
 
-    // Idle: the menu waits for a key, in view and then behind another tab.
-    await new Promise((resolve) => setTimeout(resolve, 2000));
-    const pid = chromium.browser.process().pid;
-    row("processor time of the whole browser, the menu waiting for a key", `${(await idleShare(pid, 10)).toFixed(2)} % of a core`);
-    const other = await chromium.browser.newPage();
-    await other.goto("about:blank");
-    await other.bringToFront();
-    const hidden = await page.evaluate(() => document.visibilityState);
-    await new Promise((resolve) => setTimeout(resolve, 2000));
-    row(`the same, the page behind another tab (${hidden})`, `${(await idleShare(pid, 10)).toFixed(2)} % of a core`);
-    await other.close();
     await page.close();
   }
 

@@ -82,7 +82,8 @@ export async function startBrowser() {
   };
 }
 
-// A page whose console errors and uncaught exceptions fail the test that reads them.
+// A page whose console errors and uncaught exceptions fail the test that reads them. The
+// program's page is ready for keys once it shows its first picture.
 export async function openPage(browser, url, viewport) {
   const page = await browser.newPage();
   const problems = [];
@@ -92,6 +93,7 @@ export async function openPage(browser, url, viewport) {
   });
   if (viewport) await page.emulate(viewport);
   await page.goto(url, { waitUntil: "load" });
+  if (url !== "about:blank") await page.waitForFunction(() => Module.bombdrop.stats.frames > 0);
   page.problems = problems;
   return page;
 }
