@@ -267,7 +267,9 @@ constexpr std::int64_t kStepwiseRadius = 2048;
 // the points close to a line, where the sides could tell otherwise than the angle.
 //
 // A quarter of the circle that no limit line crosses lies wholly on the arc or wholly off it.
-enum class Quarter : std::uint8_t { kCrossed, kOn, kOff };
+// One that only the start line crosses holds the arc from that line to its end; one that only the
+// end line crosses, from its beginning to that line.
+enum class Quarter : std::uint8_t { kOn, kOff, kFromStart, kUpToEnd, kCrossed };
 
 struct ArcRange {
   bool whole = true;
@@ -306,8 +308,13 @@ ArcRange PartialArc(float start, float end) {
   // The middle of each quarter, which is as far from its edges as can be.
   constexpr int kMiddle[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
   for (int q = 0; q < 4; ++q) {
-    if (crosses(from, q) || crosses(to, q))
+    const bool start_crosses = crosses(from, q), end_crosses = crosses(to, q);
+    if (arc.by_angle || (start_crosses && end_crosses))
       arc.quarters[q] = Quarter::kCrossed;
+    else if (start_crosses)
+      arc.quarters[q] = Quarter::kFromStart;
+    else if (end_crosses)
+      arc.quarters[q] = Quarter::kUpToEnd;
     else
       arc.quarters[q] =
           OnArcByAngle(arc, kMiddle[q][0], kMiddle[q][1]) ? Quarter::kOn : Quarter::kOff;
@@ -330,14 +337,18 @@ bool OnArcByAngle(const ArcRange& arc, std::int64_t u, std::int64_t v) {
 // angle: far more than the rounding of the sides and of the angle, far less than a pixel.
 constexpr double kNearLine = 1e-9;
 
-// For a point of a quarter that a limit line crosses.
-bool OnCrossedQuarter(const ArcRange& arc, std::int64_t u, std::int64_t v) {
+// For a point of a quarter that a limit line crosses, `where` telling which.
+bool OnCrossedQuarter(const ArcRange& arc, Quarter where, std::int64_t u, std::int64_t v) {
   if (arc.by_angle) return OnArcByAngle(arc, u, v);
   const auto x = static_cast<double>(u), y = static_cast<double>(v);
+  const double near = kNearLine * (std::fabs(x) + std::fabs(y));
   // Above zero: counterclockwise of the line, within half a turn.
   const double past_from = arc.from_x * y - arc.from_y * x;
+  if (where == Quarter::kFromStart)
+    return std::fabs(past_from) <= near ? OnArcByAngle(arc, u, v) : past_from > 0;
   const double past_to = arc.to_x * y - arc.to_y * x;
-  const double near = kNearLine * (std::fabs(x) + std::fabs(y));
+  if (where == Quarter::kUpToEnd)
+    return std::fabs(past_to) <= near ? OnArcByAngle(arc, u, v) : past_to < 0;
   if (std::fabs(past_from) <= near || std::fabs(past_to) <= near) return OnArcByAngle(arc, u, v);
   // Up to half a turn: past the start and short of the end. Wider: not in the gap between them.
   return arc.wide ? past_from > 0 || past_to < 0 : past_from > 0 && past_to < 0;
@@ -363,7 +374,7 @@ void PlotEight(const Curve& c, std::int64_t a, std::int64_t b) {
     if (where == Quarter::kOff) return;
     const std::int64_t x = c.cx + u, y = c.cy - rows;
     if (x < 0 || x > kRight || y < 0 || y > kBottom) return;
-    if (where == Quarter::kCrossed && !OnCrossedQuarter(c.arc, u, v)) return;
+    if (where != Quarter::kOn && !OnCrossedQuarter(c.arc, where, u, v)) return;
     PixelAt(static_cast<int>(x), static_cast<int>(y)) = c.attribute;
   };
   plot(0, a, b, rows_b);
