@@ -58,14 +58,22 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
   return TRUE;
 }
 
-// Messages on standard error reach the console the program was started from, unless standard
-// error already goes somewhere else.
-void AttachToParentConsole() {
-  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
-  const bool error_set = error != nullptr && error != INVALID_HANDLE_VALUE;
-  if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
-  if (!error_set) std::freopen("CONOUT$", "w", stderr);
+// The program's messages (its --help and --version, a window that cannot be opened) reach the
+// console it was started from, where standard output and error do not go somewhere else already.
+// A window program gets no console of its own; this is done before the entry point, so that the
+// messages printed there find it too.
+bool IsSet(DWORD which) {
+  const HANDLE handle = GetStdHandle(which);
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE;
 }
+
+const bool attached_to_console = [] {
+  const bool output_set = IsSet(STD_OUTPUT_HANDLE), error_set = IsSet(STD_ERROR_HANDLE);
+  if (!AttachConsole(ATTACH_PARENT_PROCESS)) return false;
+  if (!output_set) std::freopen("CONOUT$", "w", stdout);
+  if (!error_set) std::freopen("CONOUT$", "w", stderr);
+  return true;
+}();
 
 class Win32Backend : public Backend {
  public:
@@ -495,7 +503,6 @@ void Win32Backend::Paint(HDC dc) {
 }  // namespace
 
 std::unique_ptr<Backend> OpenWindowBackend() {
-  AttachToParentConsole();
   auto backend = std::make_unique<Win32Backend>();
   std::string error;
   if (!backend->Open(error)) {

@@ -22,7 +22,7 @@ native_replay=$2
 closer=$3
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in wine wineserver wineboot ctest Xvfb xdotool xprop xwininfo import convert compare identify cmp; do
+for tool in wine wineserver wineboot ctest Xvfb xdotool xprop xwininfo xdpyinfo import convert compare identify cmp; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "run.sh: $tool is missing" >&2
     exit 2
@@ -111,9 +111,20 @@ else
   fail "a missing folder named in Russian is refused by its name: $(cat "$work/refusal.log")"
 fi
 
+# The window program is no console program, yet its messages reach the console or pipe it was
+# started with.
+version=$(sed -n 's/^project(bombdrop VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")
+if [ "$(wine "$build/bombdrop.exe" --version 2>&1 </dev/null | tr -d '\r')" = "bombdrop $version" ]; then
+  pass "bombdrop.exe --version prints \"bombdrop $version\""
+else
+  fail "bombdrop.exe --version prints \"bombdrop $version\""
+fi
+
 # --- A display of our own ---------------------------------------------------------------------
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# The size wine takes for the screen when the X server offers no other: so that the whole screen
+# is the same to both.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 i=0
 while [ ! -s "$work/display" ]; do
@@ -320,8 +331,9 @@ window_session() {
   press alt+Return
   sleep 1
   find_window
-  if [ "$(geometry)" = 1280x1024 ] && wait_for_picture full-screen menu 10; then
-    pass "Alt+Enter shows the picture on the whole 1280x1024 screen ($(percent "$agree") of pixels as the replay)"
+  screen=$(xdpyinfo | awk '/dimensions:/ { print $2 }')
+  if [ "$(geometry)" = "$screen" ] && wait_for_picture full-screen menu 10; then
+    pass "Alt+Enter shows the picture on the whole $screen screen ($(percent "$agree") of pixels as the replay)"
   else
     fail "Alt+Enter shows the picture on the whole screen (the window is $(geometry))"
   fi
@@ -333,7 +345,9 @@ window_session() {
   else
     fail "Alt+Enter again gives the $before window back (it is $(geometry))"
   fi
-  # A window wider than 4:3: the picture between black bars, as sharp.
+  # A window wider than 4:3: the picture between black bars, as sharp. Moved to the corner
+  # first, so that all of it is on the screen.
+  xdotool windowmove "$win" 0 0
   xdotool windowsize "$win" 1000 620
   sleep 1
   press Down Return 3 3 3 Return
