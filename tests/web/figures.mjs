@@ -135,8 +135,20 @@ try {
       );
     }
     paceOk = ratios.every((r) => Math.abs(r - 1) <= 0.03);
+
+    // Once more with the page behind another tab for 2 s halfway: the drop stands still
+    // meanwhile and goes on at its pace, without catching up.
+    taken += await typeKeys(page, ["enter"]);
+    await new Promise((resolve) => setTimeout(resolve, 3000));
+    const other = await chromium.browser.newPage();
+    await other.bringToFront();
+    await new Promise((resolve) => setTimeout(resolve, 2000));
+    await page.bringToFront();
+    await other.close();
+    const hidden = await waitForHold(page, taken);
     row("pace of the demonstration's drop (6.39 s designed), three runs", ratios.map((r) => `ratio ${r.toFixed(4)}`).join(", "));
     row("frames shown per second during the drop", rates.map((r) => r.toFixed(1)).join(", "));
+    row("the drop with the page behind another tab for 2 s of it", `${(hidden.ms / 1000).toFixed(2)} s`);
     await page.close();
   }
 } finally {
