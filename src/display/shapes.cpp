@@ -271,8 +271,8 @@ constexpr std::int64_t kStepwiseRadius = 2048;
 // end line crosses, from its beginning to that line.
 enum class Quarter : std::uint8_t { kOn, kOff, kFromStart, kUpToEnd, kCrossed };
 
+// A whole ellipse has no limits: every quarter is on it.
 struct ArcRange {
-  bool whole = true;
   double start = 0, end = 0;
   // The limits widened by the tolerance, as unit vectors.
   double from_x = 1, from_y = 0, to_x = 1, to_y = 0;
@@ -288,7 +288,9 @@ bool OnArcByAngle(const ArcRange& arc, std::int64_t u, std::int64_t v);
 constexpr double kNearQuarter = 1e-9;
 
 ArcRange PartialArc(float start, float end) {
-  ArcRange arc{false, start, end};
+  ArcRange arc;
+  arc.start = start;
+  arc.end = end;
   const double from = arc.start - kAngleTolerance, to = arc.end + kAngleTolerance;
   arc.from_x = std::cos(from);
   arc.from_y = std::sin(from);
