@@ -8,7 +8,7 @@
 #   - key press to changed picture at the menu (from the key's arrival in the program to the
 #     frame that shows it), median of 20 presses;
 #   - frames per second and processor share in a drop (the demonstration at 500 m, window
-#     1280x960), over 4 s in its middle;
+#     1280x960), over 3 s while the bomber and the tank move;
 #   - the peak resident memory of the whole session.
 #
 #   bench/window.sh [BUILD_DIR]      BUILD_DIR defaults to build
@@ -70,6 +70,7 @@ wait_first_frame() {
     sleep 0.01
   done
   first_ms=$(awk -v start="$(cat "$work/start")" '/^frame/ { printf "%.1f", ($2 - start) / 1e6; exit }' "$work/log")
+  open_ms=$(awk -v start="$(cat "$work/start")" '/^open/ { printf "%.1f", ($2 - start) / 1e6; exit }' "$work/log")
 }
 
 stop_probe() {
@@ -97,23 +98,30 @@ measure_wait() {
     printf "%.1f wake-ups a second, %.3f%% of a core", ($2 - $1) / w, ($4 - $3) / ($6 - $5) * 100 }')"
 }
 
+# Keys through the server's keyboard, as fingers would press them, into the focused window.
 press() {
+  xdotool windowfocus "$win" 2>/dev/null
   for key in "$@"; do
-    xdotool key --window "$win" "$key"
+    xdotool key "$key"
     sleep 0.3
   done
 }
 
 # --- Start to the first picture, five starts ----------------------------------------------------
 starts=""
+opens=""
 for run in 1 2 3 4 5; do
   start_probe
   wait_first_frame
   starts="$starts $first_ms"
+  opens="$opens $open_ms"
   stop_probe
 done
-echo "start to the first picture: $(echo "$starts" | tr ' ' '\n' | sed '/^$/d' | sort -n |
-  awk '{ v[NR] = $1 } END { printf "median %.1f ms (from %.1f to %.1f ms, 5 starts)", v[3], v[1], v[5] }')"
+median5() {
+  echo "$1" | tr ' ' '\n' | sed '/^$/d' | sort -n |
+    awk '{ v[NR] = $1 } END { printf "median %.1f ms (from %.1f to %.1f ms, 5 starts)", v[3], v[1], v[5] }'
+}
+echo "start to the first picture: $(median5 "$starts"); of it, to the open window: $(median5 "$opens")"
 
 # --- A session ------------------------------------------------------------------------------
 start_probe
@@ -138,8 +146,9 @@ measure_wait "waiting for a key at the menu" 4
 
 # Key to picture: Down twenty times, the markers move each time; 20 presses bring them back.
 mark=$(wc -l <"$work/log")
+xdotool windowfocus "$win" 2>/dev/null
 for n in $(seq 20); do
-  xdotool key --window "$win" Down
+  xdotool key Down
   sleep 0.25
 done
 sleep 0.3
@@ -168,15 +177,17 @@ measure_wait "waiting for a key at the retry question" 4
 press n
 sleep 1
 
-# The demonstration in a 1280x960 window: frames and processor share over 4 s of its drop.
+# The demonstration in a 1280x960 window: frames and processor share over 3 s of its drop, from
+# 1 s after Enter, while the bomber and the tank move (the bomb hits after 4.6 s).
 xdotool windowsize "$win" 1280 960
 sleep 1
-press Down Down Return
-sleep 1.2
+press Down Down
 mark=$(wc -l <"$work/log")
+press Return
+sleep 0.7
 r0=$(run_ns)
 t0=$(now_ns)
-sleep 4
+sleep 3
 r1=$(run_ns)
 t1=$(now_ns)
 echo "a drop, window 1280x960: $(tail -n +"$((mark + 1))" "$work/log" | awk -v t0="$t0" -v t1="$t1" \

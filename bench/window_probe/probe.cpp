@@ -5,8 +5,8 @@
 //
 //   bombdrop-window-probe LOG       needs a display; bench/window.sh gives it a virtual one
 //
-// Lines of LOG: "key NS", "frame NS ROWS" (NS: nanoseconds of CLOCK_REALTIME, ROWS: rows of the
-// picture that changed).
+// Lines of LOG: "open NS" once the window is open, "key NS", "frame NS ROWS" (NS: nanoseconds of
+// CLOCK_REALTIME, ROWS: rows of the picture that changed).
 #include <time.h>
 
 #include <cstdio>
@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
   WatchWindow(&probe);
   const auto backend = OpenWindowBackend();
   if (!backend) return 1;
+  std::fprintf(log, "open %lld\n", Now());
   StartDisplay(*backend);
   int status = 0;
   try {

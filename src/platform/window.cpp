@@ -624,7 +624,8 @@ class WindowBackend : public Backend {
   // Presents the picture when it changed (or the window needs painting) and its frame is due.
   enum class Frame { kNone, kShown, kWaiting };
   Frame ShowIfDue(const Surface& surface, Clock::time_point now);
-  void Show(const Surface& surface, const Rows& changed);
+  // False when the window is too large to draw into until it is put back within its limits.
+  bool Show(const Surface& surface, const Rows& changed);
   Rows ChangedRows(const Surface& surface) const;
 
   SDL_Window* window_ = nullptr;
@@ -974,7 +975,7 @@ WindowBackend::Frame WindowBackend::ShowIfDue(const Surface& surface, Clock::tim
   const Rows changed = ChangedRows(surface);
   if (changed.none() && !redraw_) return Frame::kNone;
   if (now < next_frame_) return Frame::kWaiting;
-  Show(surface, changed);
+  if (!Show(surface, changed)) return Frame::kNone;  // the window's new size brings a redraw
   // Frames keep to the display's refresh while the picture keeps changing; after a pause the
   // next change is shown at once.
   next_frame_ =
@@ -982,9 +983,8 @@ WindowBackend::Frame WindowBackend::ShowIfDue(const Surface& surface, Clock::tim
   return Frame::kShown;
 }
 
-void WindowBackend::Show(const Surface& surface, const Rows& changed) {
-  // An oversized window is drawn into once it is back within its limits.
-  if (!WithinLimits()) return;
+bool WindowBackend::Show(const Surface& surface, const Rows& changed) {
+  if (!WithinLimits()) return false;
   output_->Present(surface, changed, redraw_);
   if (probe) probe->FramePresented(redraw_ ? kScreenHeight : int(changed.count()));
   if (changed.any()) {
@@ -992,6 +992,7 @@ void WindowBackend::Show(const Surface& surface, const Rows& changed) {
     shown_valid_ = true;
   }
   redraw_ = false;
+  return true;
 }
 
 }  // namespace
