@@ -142,7 +142,7 @@ unset XAUTHORITY
 
 # --- The window program -----------------------------------------------------------------------
 
-reference_keys="space space snap:menu down enter type:333 enter snap:verdict"
+reference_keys="space space snap:menu down enter type:333 enter snap:verdict type:т snap:back"
 mkdir "$work/ref"
 "$native_replay" --keys "$reference_keys" --out "$work/ref" >>"$work/replay.log" 2>&1
 
@@ -359,7 +359,14 @@ window_session() {
     stop_app
     return
   fi
-  check_close "at the retry question"
+  # The answer typed in Russian: "т" for no, the key of "n" on a Russian layout.
+  press Cyrillic_te
+  if wait_for_picture back back 20; then
+    pass "the answer \"т\" leads back to the menu ($(percent "$agree") of pixels as the replay)"
+  else
+    fail "the answer \"т\" leads back to the menu ($(percent "$agree") of pixels as the replay)"
+  fi
+  check_close "at the menu"
 }
 
 close_during_drop() {
