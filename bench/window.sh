@@ -13,6 +13,9 @@
 #
 #   bench/window.sh [BUILD_DIR]      BUILD_DIR defaults to build
 #
+# Each figure is printed with its target; exit status 0 when every target is met, 1 when one is
+# not (the machine is shared: a loaded one misses the timed ones), 2 when nothing could be measured.
+#
 # It runs bombdrop-window-probe, the program with a log of its keys and frames. Wake-ups are the
 # context switches of all the program's threads, processor time their run time (/proc). SDL's
 # own variables choose another way of drawing, e.g. SDL_RENDER_DRIVER=opengl for OpenGL.
@@ -51,6 +54,16 @@ export DISPLAY
 
 now_ns() { date +%s%N; }
 
+# "(target OP LIMIT)" for VALUE, and a missed target remembered for the exit status.
+target() {
+  if awk -v v="$1" -v l="$3" -v op="$2" 'BEGIN { exit !((op == "<" && v < l) || (op == "<=" && v <= l) || (op == ">=" && v >= l)) }'; then
+    echo "(target $2 $3${4:-})"
+  else
+    : >"$work/missed"  # the caller runs this in a subshell
+    echo "(target $2 $3${4:-}: MISSED)"
+  fi
+}
+
 # Starts the probe with its log in $work/log; the moment of its exec goes to $work/start.
 start_probe() {
   rm -f "$work/log" "$work/pid"
@@ -85,7 +98,8 @@ switches() {
   cat /proc/"$pid"/task/*/status | awk '/ctxt_switches/ { s += $2 } END { printf "%d", s }'
 }
 
-# Over $2 seconds: wake-ups a second and processor share, printed as what $1 costs.
+# Over $2 seconds: wake-ups a second and processor share, printed as what $1 costs, each beside
+# its target: at most $3 wake-ups a second (none: no target) and $4 percent of a core.
 measure_wait() {
   r0=$(run_ns)
   c0=$(switches)
@@ -94,8 +108,11 @@ measure_wait() {
   r1=$(run_ns)
   c1=$(switches)
   t1=$(now_ns)
-  echo "$1: $(echo "$c0 $c1 $r0 $r1 $t0 $t1" | awk '{ w = ($6 - $5) / 1e9;
-    printf "%.1f wake-ups a second, %.3f%% of a core", ($2 - $1) / w, ($4 - $3) / ($6 - $5) * 100 }')"
+  wakes=$(echo "$c0 $c1 $t0 $t1" | awk '{ printf "%.1f", ($2 - $1) / (($4 - $3) / 1e9) }')
+  share=$(echo "$r0 $r1 $t0 $t1" | awk '{ printf "%.3f", ($2 - $1) / ($4 - $3) * 100 }')
+  wake_target=""
+  [ -n "$3" ] && wake_target=" $(target "$wakes" "<=" "$3")"
+  echo "$1: $wakes wake-ups a second$wake_target, $share% of a core $(target "$share" "<=" "$4" "%")"
 }
 
 # Keys through the server's keyboard, as fingers would press them, into the focused window.
@@ -116,12 +133,14 @@ for run in 1 2 3 4 5; do
   starts="$starts $first_ms"
   opens="$opens $open_ms"
   stop_probe
+  sleep 0.5  # the display lets go of the last window
 done
-median5() {
+median5() { echo "$1" | tr ' ' '\n' | sed '/^$/d' | sort -n | awk 'NR == 3'; }
+spread5() {
   echo "$1" | tr ' ' '\n' | sed '/^$/d' | sort -n |
-    awk '{ v[NR] = $1 } END { printf "median %.1f ms (from %.1f to %.1f ms, 5 starts)", v[3], v[1], v[5] }'
+    awk '{ v[NR] = $1 } END { printf "from %.1f to %.1f ms, 5 starts", v[1], v[5] }'
 }
-echo "start to the first picture: $(median5 "$starts"); of it, to the open window: $(median5 "$opens")"
+echo "start to the first picture: median $(median5 "$starts") ms ($(spread5 "$starts")) $(target "$(median5 "$starts")" "<" 50 " ms"); of it, to the open window: median $(median5 "$opens") ms ($(spread5 "$opens"))"
 
 # --- A session ------------------------------------------------------------------------------
 start_probe
@@ -139,10 +158,10 @@ sleep 0.5
 
 press space
 sleep 1
-measure_wait "title poses (a delay of 2 s each)" 4
+measure_wait "title poses (a delay of 2 s each)" 4 "" 1
 press space
 sleep 1
-measure_wait "waiting for a key at the menu" 4
+measure_wait "waiting for a key at the menu" 4 10 0.1
 
 # Key to picture: Down twenty times, the markers move each time; 20 presses bring them back.
 mark=$(wc -l <"$work/log")
@@ -152,12 +171,14 @@ for n in $(seq 20); do
   sleep 0.25
 done
 sleep 0.3
-echo "key press to changed picture at the menu: $(tail -n +"$((mark + 1))" "$work/log" | awk '
+latency=$(tail -n +"$((mark + 1))" "$work/log" | awk '
   /^key/ { if (!pending) { at = $2; pending = 1 } next }
   /^frame/ && pending && $3 > 0 { d[++n] = ($2 - at) / 1e6; pending = 0 }
   END {
     for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (d[j] < d[i]) { t = d[i]; d[i] = d[j]; d[j] = t }
-    printf "median %.2f ms (from %.2f to %.2f ms, %d presses)", (d[int((n + 1) / 2)] + d[int(n / 2) + 1]) / 2, d[1], d[n], n }')"
+    printf "%.2f %.2f %.2f %d", (d[int((n + 1) / 2)] + d[int(n / 2) + 1]) / 2, d[1], d[n], n }')
+set -- $latency
+echo "key press to changed picture at the menu: median $1 ms (from $2 to $3 ms, $4 presses) $(target "$1" "<" 4 " ms")"
 
 # The full statement draws the height that the answer 279 below is right for.
 press Return
@@ -168,12 +189,12 @@ sleep 1
 # The entry cursor blinks while the short statement waits for S.
 press Down Return
 sleep 1
-measure_wait "the blinking entry cursor (delays of 0.5 s)" 4
+measure_wait "the blinking entry cursor (delays of 0.5 s)" 4 "" 1
 
 # The retry question after a drop of one's own.
 press 2 7 9 Return
 sleep 10
-measure_wait "waiting for a key at the retry question" 4
+measure_wait "waiting for a key at the retry question" 4 10 0.1
 press n
 sleep 1
 
@@ -190,13 +211,16 @@ t0=$(now_ns)
 sleep 3
 r1=$(run_ns)
 t1=$(now_ns)
-echo "a drop, window 1280x960: $(tail -n +"$((mark + 1))" "$work/log" | awk -v t0="$t0" -v t1="$t1" \
-  -v r0="$r0" -v r1="$r1" '/^frame/ && $2 >= t0 && $2 < t1 { n++; rows += $3 }
-  END { printf "%.1f frames a second (%.0f changed rows a frame), %.1f%% of a core",
-        n / ((t1 - t0) / 1e9), n ? rows / n : 0, (r1 - r0) / (t1 - t0) * 100 }')"
+drop=$(tail -n +"$((mark + 1))" "$work/log" | awk -v t0="$t0" -v t1="$t1" -v r0="$r0" -v r1="$r1" '
+  /^frame/ && $2 >= t0 && $2 < t1 { n++; rows += $3 }
+  END { printf "%.1f %.0f %.1f", n / ((t1 - t0) / 1e9), n ? rows / n : 0, (r1 - r0) / (t1 - t0) * 100 }')
+set -- $drop
+# 60 frames a second is the display's refresh here: the virtual display tells none, and 60 is
+# taken for it.
+echo "a drop, window 1280x960: $1 frames a second $(target "$1" ">=" 59.5) ($2 changed rows a frame), $3% of a core $(target "$3" "<=" 15 "%")"
 sleep 6
 peak=$(awk '/VmHWM/ { print $2 }' /proc/"$pid"/status)
-echo "peak resident memory of the session: $((peak / 1024)).$((peak % 1024 * 10 / 1024)) MB ($peak kB)"
+echo "peak resident memory of the session: $((peak / 1024)).$((peak % 1024 * 10 / 1024)) MB ($peak kB) $(target "$peak" "<" $((48 * 1024)) " kB")"
 press Down Return
 i=0
 while kill -0 "$pid" 2>/dev/null; do
@@ -209,3 +233,5 @@ if [ -s "$work/probe.err" ]; then
   echo "the program wrote to standard error:"
   cat "$work/probe.err"
 fi
+[ -e "$work/missed" ] && exit 1
+exit 0
