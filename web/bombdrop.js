@@ -75,7 +75,9 @@
 
   const page = {
     stats,
-    waiting: null, // the program's last wait for a key, while the page holds at polls
+    // While the page holds at polls: the program's last wait for a key, with the keys it has read
+    // so far, the last of them as code page 866 bytes, and the counted delays and the time since.
+    waiting: null,
     endStatus: null,
 
     start(lent) {
@@ -124,8 +126,8 @@
       return new URLSearchParams(location.search).has("hold");
     },
 
-    waitingForKey(keysTaken, counts, ms) {
-      page.waiting = { keysTaken, counts, ms, at: performance.now() };
+    waitingForKey(keysTaken, lastKey, counts, ms) {
+      page.waiting = { keysTaken, lastKey, counts, ms, at: performance.now() };
     },
 
     programEnded(status) {

@@ -49,8 +49,10 @@ EM_JS(void, page_show_now, (const void* pixels), {
 EM_JS(int, page_holds_at_polls, (), {
   return Module.bombdrop.holdsAtPolls() ? 1 : 0;
 });
-EM_JS(void, page_waiting_for_key, (double keys_taken, double counts, double ms), {
-  Module.bombdrop.waitingForKey(keys_taken, counts, ms);
+EM_JS(void, page_waiting_for_key, (double keys_taken, const char* last_key, int last_key_length,
+                                   double counts, double ms), {
+  var key = Array.from(HEAPU8.subarray(last_key, last_key + last_key_length));
+  Module.bombdrop.waitingForKey(keys_taken, key, counts, ms);
 });
 EM_JS(void, page_program_ended, (int status), {
   Module.bombdrop.programEnded(status);
@@ -146,6 +148,7 @@ class BrowserBackend : public Backend {
   // What the page learns when the program waits for a key (for the tests of the page).
   const bool hold_at_polls_;
   double keys_taken_ = 0;
+  std::string last_key_;
   double counts_since_key_ = 0;
   double key_taken_at_ = emscripten_get_now();
 };
@@ -186,7 +189,8 @@ std::string BrowserBackend::TakeKey(const Surface& surface) {
       // The tests read the picture exactly as it stands at this poll and type on from there;
       // the poll still finds nothing, as in a replay, and the key is there for the next one.
       ShowNow(surface);
-      page_waiting_for_key(keys_taken_, counts_since_key_, emscripten_get_now() - key_taken_at_);
+      page_waiting_for_key(keys_taken_, last_key_.data(), static_cast<int>(last_key_.size()),
+                           counts_since_key_, emscripten_get_now() - key_taken_at_);
       while (keys_.empty()) page_sleep(kIdlePollMs);
       deadline_ = emscripten_get_now();
       return "";
@@ -204,6 +208,7 @@ std::string BrowserBackend::TakeKey(const Surface& surface) {
   key_taken_at_ = emscripten_get_now();
   std::string key = std::move(keys_.front());
   keys_.pop_front();
+  if (hold_at_polls_) last_key_ = key;
   return key;
 }
 

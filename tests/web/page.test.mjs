@@ -39,6 +39,9 @@ const kSession = [
   [["type:н"], "short-statement-again"],
   [["type:230", "enter"], "miss"],
   [["type:т"], "menu-after-drops"],
+  [["enter"], "short-statement-third"],
+  [["type:12", "bksp"], "field-cleared"],
+  [["esc"], "menu-after-esc"],
   [["up", "enter"], "full-statement"],
   [["space"], "menu-after-full-statement"],
   [["down", "down", "enter"], "solution"],
@@ -170,6 +173,32 @@ describe("keys", () => {
     for (const key of ["a", "ArrowLeft", "F12"]) assert.equal(seen[key], false, `${key} is left to the browser`);
     assert.equal(await page.evaluate(() => window.scrollY), 0);
     assert.equal(page.url(), server.url());
+    await page.close();
+  });
+});
+
+describe("keys as the program reads them", () => {
+  // Keys the menu reads and leaves alone, with the code page 866 bytes the program gets.
+  const kKeys = [
+    ["F1", [0, 59]], ["F10", [0, 68]], ["PageUp", [0, 73]], ["PageDown", [0, 81]],
+    ["Home", [0, 71]], ["End", [0, 79]], ["Insert", [0, 82]], ["Delete", [0, 83]],
+    ["ArrowLeft", [0, 75]], ["ArrowRight", [0, 77]], ["Escape", [27]], ["Backspace", [8]],
+    ["7", [0x37]], ["Y", [0x59]], ["type:ё", [0xf1]], ["type:Н", [0x8d]], ["type:я", [0xef]],
+  ];
+  test("extended keys, control keys, digits and Cyrillic letters in code page 866", async () => {
+    const page = await openPage(chromium.browser, server.url("?hold"));
+    let taken = await typeKeys(page, ["space", "space"]);
+    await waitForHold(page, taken);
+    for (const [key, bytes] of kKeys) {
+      if (key.startsWith("type:")) taken += await typeKeys(page, [key]);
+      else {
+        await page.keyboard.press(key);
+        taken += 1;
+      }
+      const hold = await waitForHold(page, taken);
+      assert.deepEqual(hold.lastKey, bytes, `the key ${key}`);
+    }
+    await expectPicture(page, "menu", "the menu after keys it does not use");
     await page.close();
   });
 });

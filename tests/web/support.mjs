@@ -100,8 +100,8 @@ export async function openPage(browser, url, viewport) {
 
 // --- Keys ----------------------------------------------------------------------------------------
 
-// Keys by the names of the replay tokens, as a keyboard gives them to the page. Cyrillic letters
-// come with the key of the Russian layout they lie on.
+// Keys by the names of the replay tokens, as a keyboard gives them to the page. Letters beyond
+// ASCII come as a Russian layout gives them, with the key they lie on where the tests need it.
 const kCyrillicKeys = { "н": ["KeyY", 89], "Н": ["KeyY", 89], "т": ["KeyN", 78], "Т": ["KeyN", 78] };
 const kNamedKeys = {
   space: "Space",
@@ -121,8 +121,8 @@ export async function typeKeys(page, tokens) {
   for (const token of tokens) {
     if (token.startsWith("type:")) {
       for (const ch of token.slice(5)) {
-        if (kCyrillicKeys[ch]) {
-          const [code, vk] = kCyrillicKeys[ch];
+        if (ch.charCodeAt(0) > 0x7f) {
+          const [code, vk] = kCyrillicKeys[ch] || ["", 0];
           const key = { key: ch, code, windowsVirtualKeyCode: vk, nativeVirtualKeyCode: vk };
           await session.send("Input.dispatchKeyEvent", {
             type: "keyDown",
