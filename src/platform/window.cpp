@@ -96,12 +96,16 @@ void WatchForEndSignals() {
   std::call_once(once, [] {
     sigset_t set;
     sigemptyset(&set);
+    bool any = false;
     for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
       // A signal ignored from the start (nohup, a job in the background) stays ignored.
       struct sigaction action {};
-      if (sigaction(sig, nullptr, &action) == 0 && action.sa_handler != SIG_IGN)
+      if (sigaction(sig, nullptr, &action) == 0 && action.sa_handler != SIG_IGN) {
         sigaddset(&set, sig);
+        any = true;
+      }
     }
+    if (!any) return;
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     std::thread([set] {
       for (;;) {
