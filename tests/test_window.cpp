@@ -272,5 +272,90 @@ TEST(WindowOpen, NoDisplayMessageNamesWhatWasTriedAndHowToRun) {
   EXPECT_LT(NoDisplayMessage(std::string(100000, 'x').c_str(), nullptr).size(), 300u);
 }
 
+// The window SDL made for the back end (the only one open).
+SDL_Window* OpenWindow() {
+  for (Uint32 id = 1; id < 256; ++id) {
+    if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+  }
+  return nullptr;
+}
+
+std::vector<std::uint32_t> WindowPixels(SDL_Window* window) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  std::vector<std::uint32_t> pixels;
+  if (!surface) return pixels;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
+    pixels.insert(pixels.end(), row, row + surface->w);
+  }
+  return pixels;
+}
+
+// Without a graphics device the back end draws the picture itself and sends only the rows that
+// changed: what the window then holds must be what painting it whole gives, at any size, with
+// the bars black and the picture's corners in their own colours. (SDL's display without a
+// screen stands in for one without a graphics card.)
+TEST(WindowPicture, ChangedRowsAreDrawnAsTheWholePictureWouldBe) {
+  const ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+  const ScopedEnv renderer("SDL_RENDER_DRIVER", nullptr);
+  const auto backend = OpenWindowBackend();
+  ASSERT_NE(backend, nullptr);
+  SDL_Window* window = OpenWindow();
+  ASSERT_NE(window, nullptr);
+
+  Surface before;
+  before.palette = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+  std::uint32_t seed = 12345;
+  for (auto& pixel : before.pixels) {
+    seed = seed * 1103515245u + 12345u;
+    pixel = static_cast<std::uint8_t>((seed >> 16) % 3 == 0 ? (seed >> 20) & 15 : 1);
+  }
+  // The corners in colours of their own, three pixels square: a picture made smaller mixes
+  // neighbours.
+  for (int d = 0; d < 9; ++d) {
+    before.pixels[(d / 3) * kScreenWidth + d % 3] = 15;  // white
+    before.pixels[(kScreenHeight - 1 - d / 3) * kScreenWidth + kScreenWidth - 1 - d % 3] = 12;
+  }
+  Surface after = before;
+  for (int y : {0, 1, 40, 41, 42, 200, 348, 349}) {  // single rows, a band, the edges
+    for (int x = 100; x < 300; ++x) after.pixels[y * kScreenWidth + x] ^= 5;
+  }
+  // A delay long enough for the frame of a picture that has just changed.
+  constexpr std::int64_t kFrame = 2000;
+
+  const PixelSize sizes[] = {{1000, 750}, {1000, 620}, {641, 480}, {800, 700}, {333, 250}};
+  for (const PixelSize& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    SDL_SetWindowSize(window, size.width, size.height);
+    backend->Wait(kFrame, before);
+    backend->Wait(kFrame, after);
+    const std::vector<std::uint32_t> changed = WindowPixels(window);
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(window);
+    SDL_PushEvent(&exposed);
+    backend->Wait(kFrame, after);
+    const std::vector<std::uint32_t> whole = WindowPixels(window);
+    ASSERT_EQ(changed.size(), std::size_t(size.width) * size.height);
+    EXPECT_TRUE(changed == whole);
+
+    const PixelRect r = PictureRect(size.width, size.height);
+    const auto at = [&](int x, int y) { return whole[std::size_t(y) * size.width + x] & 0xFFFFFF; };
+    EXPECT_EQ(at(r.x, r.y), 0xFFFFFFu);
+    EXPECT_EQ(at(r.x + r.width - 1, r.y + r.height - 1), 0xFF5555u);  // light red
+    // The bars, where there are any.
+    if (r.x > 0) {
+      EXPECT_EQ(at(r.x - 1, size.height / 2), 0u);
+      EXPECT_EQ(at(r.x + r.width, size.height / 2), 0u);
+    }
+    if (r.y > 0) {
+      EXPECT_EQ(at(size.width / 2, r.y - 1), 0u);
+      EXPECT_EQ(at(size.width / 2, r.y + r.height), 0u);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace bombdrop
