@@ -1,6 +1,7 @@
-// The page in a real headless Chromium: a whole session typed into it, served from 127.0.0.1 and
-// opened from the file itself, every picture held pixel for pixel against a headless run of the
-// same keys; the keys the page keeps from the browser; the on-screen keys of a touch device.
+// The page in a real headless Chromium, and in Firefox: a whole session typed into it, served
+// from 127.0.0.1 and opened from the file itself, every picture held pixel for pixel against a
+// headless run of the same keys; the keys the page keeps from the browser and the bytes the
+// program reads for them; full screen; the on-screen keys of a touch device.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
@@ -173,6 +174,33 @@ describe("keys", () => {
     for (const key of ["a", "ArrowLeft", "F12"]) assert.equal(seen[key], false, `${key} is left to the browser`);
     assert.equal(await page.evaluate(() => window.scrollY), 0);
     assert.equal(page.url(), server.url());
+    await page.close();
+  });
+});
+
+describe("the same session in Firefox", () => {
+  let firefox;
+  before(async () => {
+    firefox = await startBrowser("firefox");
+  });
+  after(async () => {
+    if (firefox) await firefox.close();
+  });
+
+  test("served from 127.0.0.1: every picture as the replay's", { timeout: 240000 }, async () => {
+    const page = await openPage(firefox.browser, server.url("?hold"));
+    assert.equal(await page.title(), "Задание 5");
+    await runSession(page, kSession, "Firefox over HTTP");
+    await expectPicture(page, "end", "Firefox over HTTP, the farewell");
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test("opened from the file itself: intro, title and menu as the replay's", { timeout: 120000 }, async () => {
+    const page = await openPage(firefox.browser, pageFileUrl("?hold"));
+    const steps = ["intro", "title", "menu"].map((name) => kSession.find((step) => step[1] === name));
+    await runSession(page, steps, "Firefox from file://");
+    assert.deepEqual(page.problems, []);
     await page.close();
   });
 });

@@ -52,24 +52,31 @@ export async function servePage() {
 
 // --- Chromium ----------------------------------------------------------------------------------
 
-export async function startBrowser() {
-  const profile = mkdtempSync(join(tmpdir(), "bombdrop-chromium-"));
-  const args = [
-    "--disable-gpu",
-    "--disable-quic",
-    "--no-first-run",
-    "--disable-background-networking",
-    "--disable-component-update",
-    "--disable-sync",
-  ];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+// Chromium, or Firefox with kind "firefox" (Debian's firefox-esr, driven over WebDriver BiDi).
+export async function startBrowser(kind = "chromium") {
+  const profile = mkdtempSync(join(tmpdir(), `bombdrop-${kind}-`));
+  let options;
+  if (kind === "firefox") {
+    options = { browser: "firefox", executablePath: process.env.FIREFOX || "/usr/bin/firefox-esr" };
+  } else {
+    const args = [
+      "--disable-gpu",
+      "--disable-quic",
+      "--no-first-run",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+    ];
+    if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+    options = { executablePath: process.env.CHROMIUM || "/usr/bin/chromium", args };
+  }
   const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+    ...options,
     headless: true,
     userDataDir: profile,
-    args,
     defaultViewport: { width: 1024, height: 768 },
   });
+  browser.bombdropKind = kind;
   return {
     browser,
     async close() {
@@ -95,6 +102,7 @@ export async function openPage(browser, url, viewport) {
   await page.goto(url, { waitUntil: "load" });
   if (url !== "about:blank") await page.waitForFunction(() => Module.bombdrop.stats.frames > 0);
   page.problems = problems;
+  page.bombdropKind = browser.bombdropKind;
   return page;
 }
 
@@ -116,6 +124,7 @@ const kNamedKeys = {
 // Types replay key tokens ("down", "type:333", "type:н") into the page; gives the number of
 // keys the program reads from them.
 export async function typeKeys(page, tokens) {
+  if (page.bombdropKind === "firefox") return typeKeysFirefox(page, tokens);
   let count = 0;
   const session = await page.createCDPSession();
   for (const token of tokens) {
@@ -142,6 +151,19 @@ export async function typeKeys(page, tokens) {
     }
   }
   await session.detach();
+  return count;
+}
+
+// Firefox takes every character as a key of its own, and Space by its character.
+async function typeKeysFirefox(page, tokens) {
+  let count = 0;
+  for (const token of tokens) {
+    const keys = token.startsWith("type:") ? [...token.slice(5)] : [token === "space" ? " " : kNamedKeys[token]];
+    for (const key of keys) {
+      await page.keyboard.press(key);
+      count += 1;
+    }
+  }
   return count;
 }
 
