@@ -92,8 +92,9 @@ stop_probe() {
   pid=""
 }
 
-# Run time (ns) and context switches of all the program's threads so far.
-run_ns() { cat /proc/"$pid"/task/*/schedstat | awk '{ s += $1 } END { printf "%d", s }'; }
+# Run time (ns; beyond the 32-bit integers of some awks) and context switches of all the
+# program's threads so far.
+run_ns() { cat /proc/"$pid"/task/*/schedstat | awk '{ s += $1 } END { printf "%.0f", s }'; }
 switches() {
   cat /proc/"$pid"/task/*/status | awk '/ctxt_switches/ { s += $2 } END { printf "%d", s }'
 }
