@@ -1,11 +1,13 @@
-// The window back end without a window: its picture arithmetic and its key translation, plus
-// the program's behaviour when no display can be opened.
+// The window back end: its picture arithmetic, its key translation, the picture it draws into a
+// window of SDL's display without a screen, and its word when no display can be opened.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "display/codepage.h"
@@ -321,22 +323,25 @@ TEST(WindowPicture, ChangedRowsAreDrawnAsTheWholePictureWouldBe) {
   for (int y : {0, 1, 40, 41, 42, 200, 348, 349}) {  // single rows, a band, the edges
     for (int x = 100; x < 300; ++x) after.pixels[y * kScreenWidth + x] ^= 5;
   }
-  // A delay long enough for the frame of a picture that has just changed.
-  constexpr std::int64_t kFrame = 2000;
+  // Once a frame's time has passed since the last, the next look at the picture shows it.
+  const auto show = [&](const Surface& surface) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    backend->Wait(1, surface);
+  };
 
   const PixelSize sizes[] = {{1000, 750}, {1000, 620}, {641, 480}, {800, 700}, {333, 250}};
   for (const PixelSize& size : sizes) {
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
     SDL_SetWindowSize(window, size.width, size.height);
-    backend->Wait(kFrame, before);
-    backend->Wait(kFrame, after);
+    show(before);
+    show(after);
     const std::vector<std::uint32_t> changed = WindowPixels(window);
     SDL_Event exposed{};
     exposed.type = SDL_WINDOWEVENT;
     exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
     exposed.window.windowID = SDL_GetWindowID(window);
     SDL_PushEvent(&exposed);
-    backend->Wait(kFrame, after);
+    show(after);
     const std::vector<std::uint32_t> whole = WindowPixels(window);
     ASSERT_EQ(changed.size(), std::size_t(size.width) * size.height);
     EXPECT_TRUE(changed == whole);
