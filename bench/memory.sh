@@ -7,7 +7,7 @@
 #   bench/memory.sh [BUILD_DIR]          BUILD_DIR defaults to build
 #   SCREEN=3840x2160 bench/memory.sh     the window program on a larger screen (default 1280x1024)
 #
-# Exit status 0 when the window program stays under 64 MB and the replay runner under 16 MB.
+# Exit status 0 when the window program stays under 48 MB and the replay runner under 16 MB.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build}
@@ -88,6 +88,6 @@ while kill -0 $timed 2>/dev/null; do
 done
 wait $timed || { echo "the program ends with status $?" >&2; status=1; }
 window_kb=$(peak_kb "$work/window.time")
-echo "bombdrop on a ${screen} screen, a session with a drop and the demonstration: peak $((window_kb / 1024)).$((window_kb % 1024 * 10 / 1024)) MB ($window_kb kB; target under 64 MB)"
-[ "$window_kb" -lt $((64 * 1024)) ] || status=1
+echo "bombdrop on a ${screen} screen, a session with a drop and the demonstration: peak $((window_kb / 1024)).$((window_kb % 1024 * 10 / 1024)) MB ($window_kb kB; target under 48 MB)"
+[ "$window_kb" -lt $((48 * 1024)) ] || status=1
 exit $status
