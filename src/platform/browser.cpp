@@ -194,10 +194,10 @@ std::string BrowserBackend::TakeKey(const Surface& surface) {
       while (keys_.empty()) page_sleep(kIdlePollMs);
       deadline_ = emscripten_get_now();
       return "";
-    } else {
-      page_sleep(++empty_polls_ > kBriefPolls ? kIdlePollMs : 1);
-      Look(surface);
     }
+    // While the program only waits for a key, the poll sleeps longer; a key ends it at once.
+    page_sleep(++empty_polls_ > kBriefPolls ? kIdlePollMs : 1);
+    Look(surface);
     // Waiting for a key is no counted delay: the next delay counts from now.
     deadline_ = emscripten_get_now();
     if (keys_.empty()) return "";
