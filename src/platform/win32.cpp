@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -111,10 +112,10 @@ class Win32Backend : public Backend {
   bool coarse_timer_ = false;  // a plain waitable timer, with the system's timer made finer
   std::int64_t frequency_ = 1;
 
-  std::vector<std::uint32_t> picture_;  // 640x350 ARGB, the picture through its palette
-  std::vector<std::uint32_t> scaled_;   // the picture at the size of scaled_rect_
+  PictureScaler scaler_;
+  std::vector<std::uint32_t> scaled_;  // the picture at the size of scaled_rect_
   PixelRect scaled_rect_;
-  bool scaled_current_ = false;
+  PictureRows unscaled_;  // rows of shown_ that scaled_ does not show yet
 
   Surface shown_;
   bool shown_valid_ = false;
@@ -185,7 +186,6 @@ bool Win32Backend::Open(std::string& error) {
     error = "the window cannot be created (error " + std::to_string(GetLastError()) + ")";
     return false;
   }
-  picture_.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0xFF000000u);
   ShowWindow(window_, SW_SHOWNORMAL);
   UpdateWindow(window_);
   SetForegroundWindow(window_);
@@ -451,11 +451,18 @@ void Win32Backend::ShowIfDue(const Surface& surface) {
 }
 
 void Win32Backend::Show(const Surface& surface) {
-  if (!shown_valid_ || surface.pixels != shown_.pixels || surface.palette != shown_.palette) {
-    ConvertPicture(surface, picture_.data(), kScreenWidth * 4);
+  if (!shown_valid_ || surface.palette != shown_.palette) {
+    unscaled_.set();
+  } else {
+    for (int y = 0; y < kScreenHeight; ++y) {
+      const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth;
+      if (std::memcmp(surface.pixels.data() + at, shown_.pixels.data() + at, kScreenWidth) != 0)
+        unscaled_.set(y);
+    }
+  }
+  if (unscaled_.any()) {
     shown_ = surface;
     shown_valid_ = true;
-    scaled_current_ = false;
   }
   if (const HDC dc = GetDC(window_)) {
     Paint(dc);
@@ -482,11 +489,16 @@ void Win32Backend::Paint(HDC dc) {
   for (const RECT& bar : bars) {
     if (bar.right > bar.left && bar.bottom > bar.top) FillRect(dc, &bar, black);
   }
-  if (!scaled_current_ || !(scaled_rect_ == rect)) {
+  // Only the rows over the picture rows that changed are scaled again.
+  const bool resized = !(scaled_rect_ == rect);
+  if (resized) {
+    scaler_.Resize(rect.width, rect.height);
     scaled_.resize(static_cast<std::size_t>(rect.width) * rect.height);
-    ScalePicture(picture_.data(), rect.width, rect.height, scaled_.data(), rect.width * 4);
     scaled_rect_ = rect;
-    scaled_current_ = true;
+  }
+  if (resized || unscaled_.any()) {
+    scaler_.WriteRows(scaler_.MixRows(shown_, unscaled_), scaled_.data(), rect.width * 4);
+    unscaled_.reset();
   }
   // Drawn pixel for pixel: the picture is at its size already, GDI only copies it.
   BITMAPINFO info{};

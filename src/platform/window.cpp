@@ -28,6 +28,7 @@
 
 #include "platform/headless.h"
 #include "platform/keys.h"
+#include "platform/picture_scale.h"
 
 namespace bombdrop {
 
@@ -314,15 +315,7 @@ constexpr std::size_t kKeyBufferSize = 15;
 // What one empty poll that may be part of an animation gives away.
 constexpr auto kBriefPoll = std::chrono::milliseconds(1);
 
-using Rows = std::bitset<kScreenHeight>;
-
-// The 16 colours the palette registers give, as the window's pixels hold them.
-std::array<std::uint32_t, 16> Colours(const Surface& surface) {
-  std::array<std::uint32_t, 16> colours;
-  for (int i = 0; i < 16; ++i)
-    colours[i] = 0xFF000000u | ColourNumberToRgb(surface.palette[i] & 63);
-  return colours;
-}
+using Rows = PictureRows;
 
 // Where a picture goes and how it is drawn there: the two ways below.
 class PictureOutput {
@@ -407,7 +400,7 @@ class RendererOutput : public PictureOutput {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(picture_, &band, &pixels, &pitch) != 0) return;
-    const auto colours = Colours(surface);
+    const auto colours = PictureColours(surface);
     for (int y = first; y <= last; ++y) {
       auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
                                                    (y - first) * pitch);
@@ -490,34 +483,13 @@ class SoftwareOutput : public PictureOutput {
     }
     if (SDL_MUSTLOCK(draw)) SDL_LockSurface(draw);
     if (whole) SDL_FillRect(draw, nullptr, SDL_MapRGB(draw->format, 0, 0, 0));
-    const Rows rows = whole ? Rows().set() : changed;
-    const auto colours = Colours(surface);
-    if (whole || colours != colours_) {
-      colours_ = colours;
-      Mix(surface, Rows().set());
-    } else {
-      Mix(surface, rows);
-    }
-    std::vector<SDL_Rect> bands;
-    for (int y = 0; y < rect_.height; ++y) {
-      const Tap& t = row_taps_[y];
-      if (!whole && !rows[t.first] && !rows[t.second]) continue;
-      auto* line = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(draw->pixels) +
-                                                    (rect_.y + y) * draw->pitch) +
+    const Rows mixed = scaler_.MixRows(surface, whole ? Rows().set() : changed);
+    auto* origin = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(draw->pixels) +
+                                                    rect_.y * draw->pitch) +
                    rect_.x;
-      const std::uint32_t* upper = across_.data() + std::size_t(t.first) * rect_.width;
-      const std::uint32_t* lower = across_.data() + std::size_t(t.second) * rect_.width;
-      if (t.weight == 0 || t.first == t.second) {
-        std::memcpy(line, upper, std::size_t(rect_.width) * 4);
-      } else {
-        for (int x = 0; x < rect_.width; ++x) line[x] = Blend(upper[x], lower[x], t.weight);
-      }
-      if (!bands.empty() && bands.back().y + bands.back().h == rect_.y + y) {
-        ++bands.back().h;
-      } else {
-        bands.push_back({rect_.x, rect_.y + y, rect_.width, 1});
-      }
-    }
+    std::vector<SDL_Rect> bands;
+    for (const RowBand& band : scaler_.WriteRows(mixed, origin, draw->pitch))
+      bands.push_back({rect_.x, rect_.y + band.first, rect_.width, band.count});
     if (SDL_MUSTLOCK(draw)) SDL_UnlockSurface(draw);
     if (whole) {
       if (!direct) SDL_BlitSurface(staging_, nullptr, target, nullptr);
@@ -534,59 +506,9 @@ class SoftwareOutput : public PictureOutput {
   }
 
  private:
-  // Where an output pixel's centre falls between two picture pixels: the nearer first, and the
-  // weight of the second in 1/256.
-  struct Tap {
-    int first = 0, second = 0;
-    std::uint32_t weight = 0;
-  };
-
-  // The taps of `size` output pixels over `source` pixels enlarged `factor` times: the output
-  // pixel's centre in the enlarged picture, between the centres of two enlarged pixels, each a
-  // copy of the picture pixel it came from.
-  static std::vector<Tap> Taps(int size, int source, int factor) {
-    std::vector<Tap> taps(static_cast<std::size_t>(size));
-    const std::int64_t enlarged = std::int64_t{source} * factor;
-    for (int i = 0; i < size; ++i) {
-      // (i + 1/2) * enlarged / size - 1/2, in 1/256 of an enlarged pixel.
-      const std::int64_t centre = ((2 * i + 1) * enlarged * 256) / (2 * std::int64_t{size}) - 128;
-      const std::int64_t at = std::clamp<std::int64_t>(centre, 0, (enlarged - 1) * 256);
-      const std::int64_t left = at / 256;
-      const std::int64_t right = std::min(left + 1, enlarged - 1);
-      taps[i] = {int(left / factor), int(right / factor), std::uint32_t(at % 256)};
-    }
-    return taps;
-  }
-
-  // a + (b - a) * w / 256 for each colour byte; opaque.
-  static std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
-    if (a == b) return a;
-    const std::uint32_t rb = ((a & 0xFF00FF) * (256 - w) + (b & 0xFF00FF) * w) >> 8;
-    const std::uint32_t g = ((a & 0x00FF00) * (256 - w) + (b & 0x00FF00) * w) >> 8;
-    return 0xFF000000u | (rb & 0xFF00FF) | (g & 0x00FF00);
-  }
-
   void Layout() {
     rect_ = PictureRect(target_size_.width, target_size_.height);
-    if (rect_.width <= 0) return;
-    const PixelSize factor = PreScale(rect_.width, rect_.height);
-    column_taps_ = Taps(rect_.width, kScreenWidth, factor.width);
-    row_taps_ = Taps(rect_.height, kScreenHeight, factor.height);
-    across_.assign(std::size_t(kScreenHeight) * rect_.width, 0);
-  }
-
-  // The picture rows `rows`, each mixed across to the output's width.
-  void Mix(const Surface& surface, const Rows& rows) {
-    for (int y = 0; y < kScreenHeight; ++y) {
-      if (!rows[y]) continue;
-      const std::uint8_t* attributes = surface.pixels.data() + y * kScreenWidth;
-      std::uint32_t* into = across_.data() + std::size_t(y) * rect_.width;
-      for (int x = 0; x < rect_.width; ++x) {
-        const Tap& t = column_taps_[x];
-        into[x] = Blend(colours_[attributes[t.first] & 15], colours_[attributes[t.second] & 15],
-                        t.weight);
-      }
-    }
+    scaler_.Resize(rect_.width, rect_.height);
   }
 
   SDL_Window* window_;
@@ -594,9 +516,7 @@ class SoftwareOutput : public PictureOutput {
   PixelSize target_size_;
   SDL_Surface* staging_ = nullptr;
   PixelRect rect_;
-  std::vector<Tap> column_taps_, row_taps_;
-  std::vector<std::uint32_t> across_;  // every picture row mixed across, rect_.width each
-  std::array<std::uint32_t, 16> colours_{};
+  PictureScaler scaler_;
 };
 
 class WindowBackend : public Backend {

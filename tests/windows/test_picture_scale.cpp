@@ -1,10 +1,12 @@
 // The picture at window sizes in software: whole-number enlargement, then a linear reduction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
@@ -107,6 +109,71 @@ TEST(PictureScale, SharpAtAWindowSize) {
   }
   // 2x3 enlarged, then 0.78 and 0.71 of that: about half of the columns and rows straddle.
   EXPECT_GT(pure, w * h / 4);
+}
+
+// The picture as attributes: the checkerboard's three colours through three palette registers.
+Surface CheckerboardSurface() {
+  Surface surface;
+  surface.palette = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+  const auto argb = Checkerboard();
+  for (std::size_t i = 0; i < argb.size(); ++i)
+    surface.pixels[i] = argb[i] == 0xFF55FFFFu ? 11 : argb[i] == 0xFFAA0000u ? 4 : 1;
+  return surface;
+}
+
+// A picture changed in a few rows, mixed and written again only there, is what scaling it whole
+// gives; the rows written are those over the changed rows, in bands, and a palette register
+// that changes mixes every row again.
+TEST(PictureScale, ChangedRowsGiveTheWholePicture) {
+  const Surface before = CheckerboardSurface();
+  Surface after = before;
+  PictureRows changed;
+  for (const int y : {0, 1, 40, 41, 42, 200, 348, 349}) {
+    changed.set(y);
+    for (int x = 100; x < 300; ++x) after.pixels[y * kScreenWidth + x] ^= 5;
+  }
+  Surface repainted = after;
+  repainted.palette[4] = 62;
+  for (const auto& [w, h] :
+       {std::pair{1000, 750}, std::pair{641, 480}, std::pair{333, 250}, std::pair{1280, 700}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    PictureScaler scaler;
+    scaler.Resize(w, h);
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h, 0);
+    EXPECT_TRUE(scaler.MixRows(before, changed).all());  // laid out anew: every row
+    scaler.WriteRows(PictureRows().set(), out.data(), w * 4);
+
+    const PictureRows mixed = scaler.MixRows(after, changed);
+    EXPECT_EQ(mixed, changed);
+    // Written over the whole picture before, and once more into an empty buffer: the bands
+    // hold every row written and no other.
+    std::vector<std::uint32_t> alone(out.size(), 0);
+    scaler.WriteRows(mixed, out.data(), w * 4);
+    const std::vector<RowBand> bands = scaler.WriteRows(mixed, alone.data(), w * 4);
+    std::vector<std::uint32_t> argb(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
+    ConvertPicture(after, argb.data(), kScreenWidth * 4);
+    EXPECT_TRUE(out == Scale(argb, w, h));
+    std::vector<bool> in_band(static_cast<std::size_t>(h), false);
+    int end = -1;
+    for (const RowBand& band : bands) {
+      EXPECT_GT(band.first, end);  // apart from each other, top to bottom
+      end = band.first + band.count;
+      for (int y = band.first; y < end; ++y) in_band[y] = true;
+    }
+    EXPECT_GE(bands.size(), 3u);
+    EXPECT_LT(end, h + 1);
+    for (int y = 0; y < h; ++y) {
+      const auto row = alone.begin() + static_cast<std::ptrdiff_t>(y) * w;
+      const bool written = std::all_of(row, row + w, [](std::uint32_t p) { return p >> 24; });
+      const bool untouched = std::all_of(row, row + w, [](std::uint32_t p) { return p == 0; });
+      EXPECT_TRUE(in_band[y] ? written : untouched) << "row " << y;
+    }
+
+    EXPECT_TRUE(scaler.MixRows(repainted, changed).all());
+    scaler.WriteRows(PictureRows().set(), out.data(), w * 4);
+    ConvertPicture(repainted, argb.data(), kScreenWidth * 4);
+    EXPECT_TRUE(out == Scale(argb, w, h));
+  }
 }
 
 TEST(PictureScale, NothingWrittenForAnEmptySize) {
