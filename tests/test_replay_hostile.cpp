@@ -311,6 +311,35 @@ TEST(HostileScripts, MessagesQuoteTheTokenEscapedAndCut) {
   }
 }
 
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// The window program's arguments and display names are quoted the other way: printable ASCII
+// alone, in double quotes, cut where its caller asks.
+TEST(HostileScripts, ArgumentsQuotedInPrintableAsciiAndCut) {
+  struct Case {
+    std::string text;
+    std::size_t longest;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"--frobnicate", 41, "\"--frobnicate\""},
+      {"", 41, "\"\""},
+      {"\x1b]0;x\x07\n", 64, "\"\\x1B]0;x\\x07\\x0A\""},
+      {"a\"b\\c'", 41, "\"a\\x22b\\x5Cc'\""},
+      {"но", 41, "\"\\xD0\\xBD\\xD0\\xBE\""},
+      {std::string(100'000, 'x'), 41, "\"" + std::string(40, 'x') + "...\""},
+      // Sixteen escapes reach 65 bytes, past the 64 asked for: there the text is cut.
+      {std::string(100'000, '\x1b'), 64, "\"" + Repeated("\\x1B", 16) + "...\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(QuotedForMessage(c.text, c.longest, QuoteStyle::kAscii), c.shown);
+  }
+}
+
 TEST_F(HostileRun, MessagesOfTheRunnerAreOneLine) {
   WriteFile(dir_ / "long.keys", "space " + std::string(1'000'000, 'x') + "\x1b[2J\n");
   ExpectRefused("--script long.keys --out out", "unknown token 'xxx");

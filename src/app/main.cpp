@@ -5,6 +5,7 @@
 
 #include "app/scenario.h"
 #include "display/surface.h"
+#include "platform/message_quote.h"
 #include "platform/window.h"
 
 namespace {
@@ -22,27 +23,6 @@ constexpr char kUsage[] =
     "\n"
     "Alt+Enter switches between the window and full screen; closing the window ends the program.\n";
 
-// An argument as a message may show it: printable ASCII, everything else escaped, cut short.
-std::string Quoted(const char* text) {
-  std::string out = "\"";
-  std::size_t shown = 0;
-  for (const char* p = text; *p; ++p, ++shown) {
-    if (shown == 40) {
-      out += "...";
-      break;
-    }
-    const auto c = static_cast<unsigned char>(*p);
-    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
-      out += static_cast<char>(c);
-    } else {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-      out += escaped;
-    }
-  }
-  return out + "\"";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,7 +39,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
       if (std::strcmp(argv[i], "--help") != 0 && std::strcmp(argv[i], "--version") != 0) {
         std::fprintf(stderr, "bombdrop: unknown argument %s (bombdrop --help lists the options)\n",
-                     Quoted(argv[i]).c_str());
+                     QuotedForMessage(argv[i], 41, QuoteStyle::kAscii).c_str());
         return 2;
       }
     }

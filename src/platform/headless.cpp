@@ -150,48 +150,7 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-void AppendEscaped(std::string& out, unsigned char c) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  switch (c) {
-    case '\n':
-      out += "\\n";
-      return;
-    case '\t':
-      out += "\\t";
-      return;
-    case '\r':
-      out += "\\r";
-      return;
-    default:
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-  }
-}
-
 }  // namespace
-
-std::string QuotedForMessage(std::string_view text) {
-  constexpr std::size_t kLongest = 80;  // bytes of the quoted text, escapes counted
-  std::string out = "'";
-  std::size_t pos = 0;
-  while (pos < text.size() && out.size() < kLongest) {
-    const std::size_t start = pos;
-    const auto cp = DecodeUtf8(text, pos);
-    if (!cp) {
-      AppendEscaped(out, static_cast<unsigned char>(text[pos++]));
-    } else if (*cp < 0x20 || (*cp >= 0x7F && *cp < 0xA0)) {
-      // Control characters, C1 ones too: a terminal would act on them.
-      for (std::size_t i = start; i < pos; ++i)
-        AppendEscaped(out, static_cast<unsigned char>(text[i]));
-    } else {
-      if (*cp == '\\' || *cp == '\'') out += '\\';
-      out.append(text.substr(start, pos - start));
-    }
-  }
-  if (pos < text.size()) out += "...";
-  return out + "'";
-}
 
 std::optional<std::vector<ReplayToken>> ParseReplayTokens(std::string_view text, std::string& error,
                                                           bool script) {

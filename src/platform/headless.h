@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/message_quote.h"
 
 namespace bombdrop {
 
@@ -41,10 +42,6 @@ struct ReplayToken {
 // start. On a bad token, or a text beyond the limits: nullopt and a one-line message.
 std::optional<std::vector<ReplayToken>> ParseReplayTokens(std::string_view text, std::string& error,
                                                           bool script = false);
-
-// `text` for a one-line message: in single quotes, bytes that are not printable UTF-8 written as
-// escapes, and cut short with "..." when long.
-std::string QuotedForMessage(std::string_view text);
 
 class HeadlessBackend : public Backend {
  public:

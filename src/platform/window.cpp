@@ -28,6 +28,7 @@
 
 #include "platform/headless.h"
 #include "platform/keys.h"
+#include "platform/message_quote.h"
 #include "platform/picture_scale.h"
 
 namespace bombdrop {
@@ -45,18 +46,7 @@ std::string DisplayDrivers(const std::vector<std::string>& drivers, bool wayland
 std::string NoDisplayMessage(const char* display, const char* wayland_display) {
   // The names come from the environment: shown quoted, with anything unprintable escaped.
   const auto quoted = [](const char* text) {
-    std::string out = "\"";
-    for (const char* p = text; *p && out.size() < 64; ++p) {
-      const auto c = static_cast<unsigned char>(*p);
-      if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
-        out += static_cast<char>(c);
-      } else {
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-        out += escaped;
-      }
-    }
-    return out + "\"";
+    return QuotedForMessage(text, 64, QuoteStyle::kAscii);
   };
   std::string tried;
   if (display && *display) tried = "DISPLAY=" + quoted(display);
