@@ -10,6 +10,8 @@
 # Exit status 0 when the window program stays under 48 MB and the replay runner under 16 MB.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source-path=SCRIPTDIR source=../tests/lib/xdisplay.sh
+. "$here/../tests/lib/xdisplay.sh"
 build=${1:-build}
 screen=${SCREEN:-1280x1024}
 app="$build/bombdrop"
@@ -20,8 +22,8 @@ done
 [ -x /usr/bin/time ] || { echo "/usr/bin/time is missing (Debian package time)" >&2; exit 2; }
 
 work=$(mktemp -d)
-xvfb=""
-trap '[ -n "$xvfb" ] && kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+xvfb_pid=""
+trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
 
 peak_kb() { sed -n 's/.*Maximum resident set size (kbytes): *//p' "$1"; }
 status=0
@@ -36,37 +38,13 @@ echo "bombdrop-replay, the whole session: peak $((replay_kb / 1024)).$((replay_k
 for tool in Xvfb xdotool; do
   command -v $tool >/dev/null 2>&1 || { echo "$tool is missing: no figure for the window" >&2; exit 2; }
 done
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-i=0
-while [ ! -s "$work/display" ]; do
-  i=$((i + 1))
-  if [ $i -gt 300 ] || ! kill -0 $xvfb 2>/dev/null; then
-    cat "$work/xvfb.log" >&2
-    exit 2
-  fi
-  sleep 0.1
-done
-DISPLAY=:$(tr -d '\n' <"$work/display")
-export DISPLAY
+xvfb_start "$screen" || { cat "$work/xvfb.log" >&2; exit 2; }
+xvfb_pid=$xvfb_new
 
 /usr/bin/time -v -o "$work/window.time" "$app" 2>"$work/window.log" &
 timed=$!
-win=""
-i=0
-while [ -z "$win" ]; do
-  i=$((i + 1))
-  [ $i -gt 300 ] && { echo "the window does not appear" >&2; kill $timed; exit 2; }
-  sleep 0.1
-  win=$(xdotool search --onlyvisible --class bombdrop 2>/dev/null | head -n 1)
-done
-press() {
-  xdotool windowfocus "$win" 2>/dev/null
-  for key in "$@"; do
-    xdotool key "$key"
-    sleep 0.3
-  done
-}
+find_window() { win=$(xdotool search --onlyvisible --class bombdrop 2>/dev/null | head -n 1); }
+wait_for_window || { echo "the window does not appear" >&2; kill $timed; exit 2; }
 sleep 1
 press space space
 sleep 2

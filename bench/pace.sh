@@ -7,6 +7,9 @@
 #
 # Exit status that of bombdrop-pace: 0 when every drop keeps within 3% of its designed duration.
 set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source-path=SCRIPTDIR source=../tests/lib/xdisplay.sh
+. "$here/../tests/lib/xdisplay.sh"
 build=${1:-build}
 drops=${2:-3}
 pace="$build/bombdrop-pace"
@@ -14,18 +17,10 @@ pace="$build/bombdrop-pace"
 command -v Xvfb >/dev/null 2>&1 || { echo "Xvfb is missing (Debian package xvfb)" >&2; exit 2; }
 
 work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-i=0
-while [ ! -s "$work/display" ]; do
-  i=$((i + 1))
-  if [ $i -gt 300 ] || ! kill -0 $xvfb 2>/dev/null; then
-    cat "$work/xvfb.log" >&2
-    exit 2
-  fi
-  sleep 0.1
-done
+xvfb_pid=""
+trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+xvfb_start 1280x1024 || { cat "$work/xvfb.log" >&2; exit 2; }
+xvfb_pid=$xvfb_new
 status=0
-DISPLAY=:$(tr -d '\n' <"$work/display") "$pace" "$drops" || status=$?
+"$pace" "$drops" || status=$?
 exit $status

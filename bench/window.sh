@@ -20,6 +20,9 @@
 # context switches of all the program's threads, processor time their run time (/proc). SDL's
 # own variables choose another way of drawing, e.g. SDL_RENDER_DRIVER=opengl for OpenGL.
 set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source-path=SCRIPTDIR source=../tests/lib/xdisplay.sh
+. "$here/../tests/lib/xdisplay.sh"
 build=${1:-build}
 probe="$build/bombdrop-window-probe"
 [ -x "$probe" ] || { echo "no $probe: build the project first" >&2; exit 2; }
@@ -28,29 +31,18 @@ for tool in Xvfb xdotool; do
 done
 
 work=$(mktemp -d)
-xvfb=""
+xvfb_pid=""
 pid=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-i=0
-while [ ! -s "$work/display" ]; do
-  i=$((i + 1))
-  if [ $i -gt 300 ] || ! kill -0 $xvfb 2>/dev/null; then
-    cat "$work/xvfb.log" >&2
-    exit 2
-  fi
-  sleep 0.1
-done
-DISPLAY=:$(tr -d '\n' <"$work/display")
-export DISPLAY
+xvfb_start 1280x1024 || { cat "$work/xvfb.log" >&2; exit 2; }
+xvfb_pid=$xvfb_new
 
 now_ns() { date +%s%N; }
 
@@ -95,34 +87,22 @@ stop_probe() {
 # Run time (ns; beyond the 32-bit integers of some awks) and context switches of all the
 # program's threads so far.
 run_ns() { cat /proc/"$pid"/task/*/schedstat | awk '{ s += $1 } END { printf "%.0f", s }'; }
-switches() {
-  cat /proc/"$pid"/task/*/status | awk '/ctxt_switches/ { s += $2 } END { printf "%d", s }'
-}
 
 # Over $2 seconds: wake-ups a second and processor share, printed as what $1 costs, each beside
 # its target: at most $3 wake-ups a second (none: no target) and $4 percent of a core.
 measure_wait() {
   r0=$(run_ns)
-  c0=$(switches)
+  c0=$(switches "$pid")
   t0=$(now_ns)
   sleep "$2"
   r1=$(run_ns)
-  c1=$(switches)
+  c1=$(switches "$pid")
   t1=$(now_ns)
   wakes=$(echo "$c0 $c1 $t0 $t1" | awk '{ printf "%.1f", ($2 - $1) / (($4 - $3) / 1e9) }')
   share=$(echo "$r0 $r1 $t0 $t1" | awk '{ printf "%.3f", ($2 - $1) / ($4 - $3) * 100 }')
   wake_target=""
   [ -n "$3" ] && wake_target=" $(target "$wakes" "<=" "$3")"
   echo "$1: $wakes wake-ups a second$wake_target, $share% of a core $(target "$share" "<=" "$4" "%")"
-}
-
-# Keys through the server's keyboard, as fingers would press them, into the focused window.
-press() {
-  xdotool windowfocus "$win" 2>/dev/null
-  for key in "$@"; do
-    xdotool key "$key"
-    sleep 0.3
-  done
 }
 
 # --- Start to the first picture, five starts ----------------------------------------------------
@@ -146,16 +126,8 @@ echo "start to the first picture: median $(median5 "$starts") ms ($(spread5 "$st
 # --- A session ------------------------------------------------------------------------------
 start_probe
 wait_first_frame
-i=0
-win=""
-while [ -z "$win" ]; do
-  i=$((i + 1))
-  [ $i -gt 300 ] && { echo "the window does not appear" >&2; exit 2; }
-  sleep 0.1
-  win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
-done
-xdotool windowfocus "$win" 2>/dev/null
-sleep 0.5
+find_window() { win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1); }
+wait_for_window || { echo "the window does not appear" >&2; exit 2; }
 
 press space
 sleep 1

@@ -21,6 +21,8 @@ fi
 app=$1
 replay=$2
 closer=$3
+# shellcheck source-path=SCRIPTDIR source=../lib/xdisplay.sh
+. "$(cd "$(dirname "$0")" && pwd)/../lib/xdisplay.sh"
 
 if [ "${BOMBDROP_WINDOW_SESSION:-}" = skip ]; then
   echo "SKIP: BOMBDROP_WINDOW_SESSION=skip"
@@ -36,8 +38,6 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/bombdrop-window.XXXXXX")
 xvfb_pid=""
-app_pid=""
-failures=0
 
 cleanup() {
   if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid" 2>/dev/null; fi
@@ -50,13 +50,6 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
-
-pass() { echo "ok - $*"; }
-fail() {
-  echo "FAIL - $*"
-  failures=$((failures + 1))
-}
-now_ms() { date +%s%3N; }
 
 # --- The pictures the headless runs give for the same keys ----------------------------------
 
@@ -125,177 +118,30 @@ check_arguments
 
 # --- A display of our own ---------------------------------------------------------------------
 
-# The server picks a free display number itself and writes it to fd 3 once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-i=0
-while [ ! -s "$work/display" ]; do
-  i=$((i + 1))
-  if [ $i -gt 300 ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
-    echo "SKIP: Xvfb does not start"
-    cat "$work/xvfb.log"
-    exit 77
-  fi
-  sleep 0.1
-done
-DISPLAY=:$(tr -d '\n' <"$work/display")
-export DISPLAY
-unset XAUTHORITY
+if ! xvfb_start 1280x1024; then
+  echo "SKIP: Xvfb does not start"
+  cat "$work/xvfb.log"
+  exit 77
+fi
+xvfb_pid=$xvfb_new
 
 # --- Running the program ----------------------------------------------------------------------
 
-# Starts the program; its process id goes to app_pid and its exit status, once it ends, to the
-# file "status".
-start_app() {
-  rm -f "$work/pid" "$work/status"
-  (
-    # As from a terminal: a job started in the background by a script ignores Ctrl+C otherwise.
-    sh -c 'echo $$ >"$0.new" && mv "$0.new" "$0" && exec env --default-signal=INT "$1"' \
-      "$work/pid" "$app" \
-      2>>"$work/app.log"
-    echo $? >"$work/status.new"
-    mv "$work/status.new" "$work/status"
-  ) &
-  i=0
-  while [ ! -s "$work/pid" ]; do
-    i=$((i + 1))
-    [ $i -gt 300 ] && return 1
-    sleep 0.1
-  done
-  app_pid=$(cat "$work/pid")
-}
-
-# Waits up to 30 s for the program's window; its id goes to win.
-wait_for_window() {
-  win=""
-  i=0
-  while [ -z "$win" ]; do
-    i=$((i + 1))
-    if [ $i -gt 300 ] || [ -e "$work/status" ]; then return 1; fi
-    sleep 0.1
-    win=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1)
-  done
-  # Without a window manager nobody gives the window the keyboard: give it ourselves.
-  xdotool windowfocus "$win" 2>/dev/null
-  sleep 0.5
-}
-
-# Waits up to $1 seconds for the program to end; its status goes to app_status and the time
-# taken to waited_ms.
-wait_for_end() {
-  started=$(now_ms)
-  limit=$(($1 * 1000))
-  while [ ! -e "$work/status" ]; do
-    waited_ms=$(($(now_ms) - started))
-    if [ "$waited_ms" -gt "$limit" ]; then
-      app_status=""
-      return 1
-    fi
-    sleep 0.02
-  done
-  waited_ms=$(($(now_ms) - started))
-  app_status=$(cat "$work/status")
-  app_pid=""
-}
+find_window() { win=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1); }
 
 # Starts the program and waits for its window.
 launch() {
-  if start_app && wait_for_window; then return 0; fi
+  # As from a terminal: a job started in the background by a script ignores Ctrl+C otherwise.
+  if start_app env --default-signal=INT "$app" 2>>"$work/app.log" && wait_for_window; then
+    return 0
+  fi
   fail "the window appears"
   stop_app
   return 1
 }
 
-stop_app() {
-  if [ -n "$app_pid" ]; then
-    kill "$app_pid" 2>/dev/null
-    wait_for_end 5 || kill -9 "$app_pid" 2>/dev/null
-    app_pid=""
-  fi
-}
-
-# Presses keys (xdotool key names) in the window, a little apart, as fingers would.
-press() {
-  xdotool windowfocus "$win" 2>/dev/null
-  for key in "$@"; do
-    xdotool key "$key"
-    sleep 0.3
-  done
-}
-
-# --- What the window shows --------------------------------------------------------------------
-
-# Takes a picture of the window as $1.png: the picture rectangle cut out of the window (4:3,
-# centred, black bars on two sides) and scaled back to 640x350.
-shoot() {
-  import -window "$win" "$work/$1-window.png" 2>>"$work/import.log" || return 1
-  size=$(identify -format '%w %h' "$work/$1-window.png") || return 1
-  w=${size% *}
-  h=${size#* }
-  if [ $((w * 3)) -le $((h * 4)) ]; then
-    pw=$w
-    ph=$(((w * 3 + 2) / 4))
-  else
-    ph=$h
-    pw=$(((h * 4 + 1) / 3))
-  fi
-  convert "$work/$1-window.png" -crop "${pw}x${ph}+$(((w - pw) / 2))+$(((h - ph) / 2))" \
-    +repage -resize '640x350!' "$work/$1.png"
-}
-
-# Pixels of $1.png that agree with the headless $2.png, in hundredths of a percent.
-agreement() {
-  differing=$(compare -metric AE -fuzz 25% "$work/$1.png" "$work/ref/$2.png" null: 2>&1)
-  echo "$differing" | awk '{ printf "%d", (224000 - $1) * 10000 / 224000 }'
-}
-
-percent() { echo "$1" | awk '{ printf "%.2f%%", $1 / 100 }'; }
-
-# Waits up to $3 seconds for the window to show the headless picture $2 in at least 98% of its
-# pixels; the last picture is kept as $1.png.
-wait_for_picture() {
-  deadline=$(($(now_ms) + $3 * 1000))
-  while :; do
-    if shoot "$1"; then
-      agree=$(agreement "$1" "$2")
-      [ "$agree" -ge 9800 ] && return 0
-    else
-      agree=0
-    fi
-    [ "$(now_ms)" -gt "$deadline" ] && return 1
-    [ -e "$work/status" ] && return 1
-    sleep 0.5
-  done
-}
-
-# Waits up to $2 seconds for the window's picture to stand still for 1.5 s; kept as $1.png.
-wait_until_still() {
-  deadline=$(($(now_ms) + $2 * 1000))
-  shoot "$1-before" || return 1
-  while :; do
-    sleep 1.5
-    shoot "$1" || return 1
-    same=$(compare -metric AE "$work/$1.png" "$work/$1-before.png" null: 2>&1)
-    [ "$same" = 0 ] && return 0
-    [ "$(now_ms)" -gt "$deadline" ] && return 1
-    mv "$work/$1.png" "$work/$1-before.png"
-  done
-}
-
-# Processor time (user and system) of the program over 3 s, in hundredths of a percent of one
-# core.
-processor_use() {
-  ticks=$(getconf CLK_TCK)
-  before=$(sed 's/.*) //' "/proc/$app_pid/stat" | awk '{ print $12 + $13 }')
-  started=$(now_ms)
-  sleep 3
-  after=$(sed 's/.*) //' "/proc/$app_pid/stat" | awk '{ print $12 + $13 }')
-  elapsed=$(($(now_ms) - started))
-  echo "$before $after $ticks $elapsed" | awk '{ printf "%d", ($2 - $1) / $3 * 1000 / $4 * 10000 }'
-}
-
 check_waiting_processor_use() {
-  use=$(processor_use)
+  use=$(processor_use "$app_pid")
   if [ "$use" -lt 500 ]; then
     pass "waiting at $1, the program takes $(percent "$use") of one core"
   else
@@ -303,16 +149,11 @@ check_waiting_processor_use() {
   fi
 }
 
-# Context switches of all the program's threads.
-switches() {
-  cat /proc/"$app_pid"/task/*/status | awk '/ctxt_switches/ { s += $2 } END { printf "%d", s }'
-}
-
 # A program that waits for a key sleeps until a key comes: at most 10 wake-ups a second.
 check_waiting_wake_ups() {
-  before=$(switches)
+  before=$(switches "$app_pid")
   sleep 3
-  woken=$(($(switches) - before))
+  woken=$(($(switches "$app_pid") - before))
   if [ "$woken" -le 30 ]; then
     pass "waiting at $1, the program wakes $woken times in 3 s"
   else
@@ -369,24 +210,6 @@ check_full_screen() {
     pass "Alt+Enter again puts the window back ($after)"
   else
     fail "Alt+Enter again puts the window back to $before (it is $after)"
-  fi
-}
-
-# Sends the close of a window manager and expects the process to end with status 0 within 1 s.
-check_close() {
-  "$closer" "$win" || {
-    fail "closing the window $1: the close cannot be sent"
-    return
-  }
-  if wait_for_end 1; then
-    if [ "$app_status" = 0 ]; then
-      pass "closing the window $1 ends the program with status 0 after $waited_ms ms"
-    else
-      fail "closing the window $1 ends the program with status $app_status"
-    fi
-  else
-    fail "the program still runs 1 s after its window was closed $1"
-    stop_app
   fi
 }
 
@@ -595,19 +418,12 @@ signal_at_menu() {
 
 # The display goes away under the program (its server ends): the program must end, not hang.
 display_lost() {
-  Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>"$work/display-2" 2>"$work/xvfb-2.log" &
-  second=$!
-  i=0
-  while [ ! -s "$work/display-2" ]; do
-    i=$((i + 1))
-    if [ $i -gt 300 ] || ! kill -0 "$second" 2>/dev/null; then
-      fail "a second virtual display starts"
-      return
-    fi
-    sleep 0.1
-  done
   saved_display=$DISPLAY
-  DISPLAY=:$(tr -d '\n' <"$work/display-2")
+  if ! xvfb_start 1024x768 -2; then
+    fail "a second virtual display starts"
+    return
+  fi
+  second=$xvfb_new
   if launch; then
     press space space
     sleep 1

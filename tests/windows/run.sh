@@ -21,6 +21,8 @@ build=$(cd "$1" && pwd)
 native_replay=$2
 closer=$3
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source-path=SCRIPTDIR source=../lib/xdisplay.sh
+. "$here/../lib/xdisplay.sh"
 
 for tool in wine wineserver wineboot ctest Xvfb xdotool xprop xwininfo xdpyinfo import convert compare identify cmp; do
   if ! command -v "$tool" >/dev/null 2>&1; then
@@ -33,9 +35,6 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/bombdrop-wine.XXXXXX")
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset WINEARCH
 xvfb_pid=""
-app_pid=""
-passed=0
-failures=0
 
 cleanup() {
   if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill -9 "$app_pid" 2>/dev/null; fi
@@ -49,16 +48,6 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
-
-pass() {
-  echo "ok - $*"
-  passed=$((passed + 1))
-}
-fail() {
-  echo "FAIL - $*"
-  failures=$((failures + 1))
-}
-now_ms() { date +%s%3N; }
 
 # --- wine, set up once ------------------------------------------------------------------------
 
@@ -124,46 +113,18 @@ fi
 
 # The size wine takes for the screen when the X server offers no other: so that the whole screen
 # is the same to both.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-i=0
-while [ ! -s "$work/display" ]; do
-  i=$((i + 1))
-  if [ $i -gt 300 ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
-    fail "Xvfb starts"
-    cat "$work/xvfb.log"
-    exit 1
-  fi
-  sleep 0.1
-done
-DISPLAY=:$(tr -d '\n' <"$work/display")
-export DISPLAY
-unset XAUTHORITY
+if ! xvfb_start 1024x768; then
+  fail "Xvfb starts"
+  cat "$work/xvfb.log"
+  exit 1
+fi
+xvfb_pid=$xvfb_new
 
 # --- The window program -----------------------------------------------------------------------
 
 reference_keys="space space snap:menu down enter type:333 enter snap:verdict type:т snap:back"
 mkdir "$work/ref"
 "$native_replay" --keys "$reference_keys" --out "$work/ref" >>"$work/replay.log" 2>&1
-
-# Starts the program under wine; its process id goes to app_pid and its exit status, once it
-# ends, to the file "status".
-start_app() {
-  rm -f "$work/pid" "$work/status"
-  (
-    sh -c 'echo $$ >"$0.new" && mv "$0.new" "$0" && exec wine "$1"' "$work/pid" \
-      "$build/$1" >>"$work/app.log" 2>&1 </dev/null
-    echo $? >"$work/status.new"
-    mv "$work/status.new" "$work/status"
-  ) &
-  i=0
-  while [ ! -s "$work/pid" ]; do
-    i=$((i + 1))
-    [ $i -gt 300 ] && return 1
-    sleep 0.1
-  done
-  app_pid=$(cat "$work/pid")
-}
 
 # The program's window (wine may give it another X window when its frame changes).
 find_window() {
@@ -175,134 +136,9 @@ geometry() {
   xwininfo -id "$win" | awk '/Width/ { w = $2 } /Height/ { h = $2 } END { print w "x" h }'
 }
 
-# Waits up to 30 s for the program's window; its id goes to win.
-wait_for_window() {
-  win=""
-  i=0
-  while [ -z "$win" ]; do
-    i=$((i + 1))
-    if [ $i -gt 300 ] || [ -e "$work/status" ]; then return 1; fi
-    sleep 0.1
-    find_window
-  done
-  xdotool windowfocus "$win" 2>/dev/null
-  sleep 0.5
-}
-
-wait_for_end() {
-  started=$(now_ms)
-  limit=$(($1 * 1000))
-  while [ ! -e "$work/status" ]; do
-    waited_ms=$(($(now_ms) - started))
-    if [ "$waited_ms" -gt "$limit" ]; then
-      app_status=""
-      return 1
-    fi
-    sleep 0.02
-  done
-  waited_ms=$(($(now_ms) - started))
-  app_status=$(cat "$work/status")
-  app_pid=""
-}
-
-stop_app() {
-  if [ -n "$app_pid" ]; then
-    kill "$app_pid" 2>/dev/null
-    wait_for_end 5 || kill -9 "$app_pid" 2>/dev/null
-    app_pid=""
-  fi
-}
-
-press() {
-  xdotool windowfocus "$win" 2>/dev/null
-  for key in "$@"; do
-    xdotool key "$key"
-    sleep 0.3
-  done
-}
-
-# The window's picture as $1.png: the 4:3 rectangle cut out of the window, scaled back to 640x350.
-shoot() {
-  import -window "$win" "$work/$1-window.png" 2>>"$work/import.log" || return 1
-  size=$(identify -format '%w %h' "$work/$1-window.png") || return 1
-  w=${size% *}
-  h=${size#* }
-  if [ $((w * 3)) -le $((h * 4)) ]; then
-    pw=$w
-    ph=$(((w * 3 + 2) / 4))
-  else
-    ph=$h
-    pw=$(((h * 4 + 1) / 3))
-  fi
-  convert "$work/$1-window.png" -crop "${pw}x${ph}+$(((w - pw) / 2))+$(((h - ph) / 2))" \
-    +repage -resize '640x350!' "$work/$1.png"
-}
-
-# Pixels of $1.png that agree with the replay's $2.png, in hundredths of a percent.
-agreement() {
-  differing=$(compare -metric AE -fuzz 25% "$work/$1.png" "$work/ref/$2.png" null: 2>&1)
-  echo "$differing" | awk '{ printf "%d", (224000 - $1) * 10000 / 224000 }'
-}
-percent() { echo "$1" | awk '{ printf "%.2f%%", $1 / 100 }'; }
-
-wait_for_picture() {
-  deadline=$(($(now_ms) + $3 * 1000))
-  while :; do
-    if shoot "$1"; then
-      agree=$(agreement "$1" "$2")
-      [ "$agree" -ge 9800 ] && return 0
-    else
-      agree=0
-    fi
-    [ "$(now_ms)" -gt "$deadline" ] && return 1
-    [ -e "$work/status" ] && return 1
-    sleep 0.5
-  done
-}
-
-wait_until_still() {
-  deadline=$(($(now_ms) + $2 * 1000))
-  shoot "$1-before" || return 1
-  while :; do
-    sleep 1.5
-    shoot "$1" || return 1
-    same=$(compare -metric AE "$work/$1.png" "$work/$1-before.png" null: 2>&1)
-    [ "$same" = 0 ] && return 0
-    [ "$(now_ms)" -gt "$deadline" ] && return 1
-    mv "$work/$1.png" "$work/$1-before.png"
-  done
-}
-
-# Processor time of $1 (a process id) over 3 s, in hundredths of a percent of one core.
-processor_use() {
-  ticks=$(getconf CLK_TCK)
-  before=$(sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }')
-  started=$(now_ms)
-  sleep 3
-  after=$(sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }')
-  elapsed=$(($(now_ms) - started))
-  echo "$before $after $ticks $elapsed" | awk '{ printf "%d", ($2 - $1) / $3 * 1000 / $4 * 10000 }'
-}
-
-check_close() {
-  "$closer" "$win" || {
-    fail "closing the window $1: the close cannot be sent"
-    return
-  }
-  if wait_for_end 1; then
-    if [ "$app_status" = 0 ]; then
-      pass "closing the window $1 ends the program with status 0 after $waited_ms ms"
-    else
-      fail "closing the window $1 ends the program with status $app_status"
-    fi
-  else
-    fail "the program still runs 1 s after its window was closed $1"
-    stop_app
-  fi
-}
-
 window_session() {
-  if ! start_app bombdrop.exe || ! wait_for_window; then
+  if ! start_app wine "$build/bombdrop.exe" >>"$work/app.log" 2>&1 </dev/null ||
+    ! wait_for_window; then
     fail "the window appears"
     stop_app
     return
@@ -370,7 +206,8 @@ window_session() {
 }
 
 close_during_drop() {
-  if ! start_app bombdrop.exe || ! wait_for_window; then
+  if ! start_app wine "$build/bombdrop.exe" >>"$work/app.log" 2>&1 </dev/null ||
+    ! wait_for_window; then
     fail "the window appears"
     stop_app
     return
