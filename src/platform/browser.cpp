@@ -9,14 +9,15 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/scenario.h"
 #include "display/codepage.h"
 #include "display/surface.h"
 #include "platform/backend.h"
 #include "platform/headless.h"
+#include "platform/window.h"
 #include "platform/window_geometry.h"
 
 // The page's side of the back end (web/bombdrop.js): a sleep that a key or the page's return to
@@ -196,7 +197,9 @@ std::string BrowserBackend::TakeKey(const Surface& surface) {
       return "";
     }
     // While the program only waits for a key, the poll sleeps longer; a key ends it at once.
-    page_sleep(++empty_polls_ > kBriefPolls ? kIdlePollMs : 1);
+    // The count stops at the limit: a page left at the menu for years does not wrap around.
+    empty_polls_ = std::min(empty_polls_ + 1, kBriefPolls + 1);
+    page_sleep(empty_polls_ > kBriefPolls ? kIdlePollMs : 1);
     Look(surface);
     // Waiting for a key is no counted delay: the next delay counts from now.
     deadline_ = emscripten_get_now();
@@ -326,15 +329,15 @@ EMSCRIPTEN_KEEPALIVE const void* bombdrop_next_frame() {
 
 }  // extern "C"
 
-// The program in the page: the display drawn onto the canvas, the scenario run until it ends the
-// process.
-int main() {
-  using namespace bombdrop;
-  static BrowserBackend backend;
-  the_backend = &backend;
+namespace bombdrop {
+
+// The page's back end in place of a window: the program's entry point is the same everywhere.
+std::unique_ptr<Backend> OpenWindowBackend() {
+  auto backend = std::make_unique<BrowserBackend>();
+  the_backend = backend.get();
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, OnKeyDown);
   page_start();
-  StartDisplay(backend);
-  RunProgram();
-  return 0;
+  return backend;
 }
+
+}  // namespace bombdrop
