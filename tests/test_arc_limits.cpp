@@ -9,6 +9,7 @@
 
 #include "display/shapes.h"
 #include "display/surface.h"
+#include "midpoint_walk.h"
 #include "platform/headless.h"
 
 namespace bombdrop {
@@ -33,25 +34,11 @@ Pixels ExpectedArc(int cx, int cy, std::int64_t r, float start, float end) {
       if (a >= from && a <= to) return true;
     return false;
   };
-  const auto plot = [&](std::int64_t u, std::int64_t v) {
-    const std::int64_t rows = v < 0 ? -((-v * 187 + 128) / 256) : (v * 187 + 128) / 256;
-    const std::int64_t x = cx + u, y = cy - rows;
+  WalkMidpointCircle(r, [&](std::int64_t u, std::int64_t v) {
+    const std::int64_t x = cx + u, y = cy - SqueezedRows(v);
     if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight && on_arc(u, v))
       pixels[static_cast<std::size_t>(y * kScreenWidth + x)] = 14;
-  };
-  for (std::int64_t a = r, b = 0, d = 1 - r;;) {
-    for (const auto& [u, v] :
-         {std::pair{a, b}, {-a, b}, {a, -b}, {-a, -b}, {b, a}, {-b, a}, {b, -a}, {-b, -a}})
-      plot(u, v);
-    if (b >= a) break;
-    if (d >= 0) {
-      d += 2 * (b - a) + 5;
-      --a;
-    } else {
-      d += 2 * b + 3;
-    }
-    ++b;
-  }
+  });
   return pixels;
 }
 

@@ -13,6 +13,7 @@
 
 #include "display/shapes.h"
 #include "display/surface.h"
+#include "midpoint_walk.h"
 #include "platform/headless.h"
 
 namespace bombdrop {
@@ -345,25 +346,10 @@ TEST_F(ShapesTest, ImpossibleArcsStop) {
 // The plain midpoint walk, for checking the leaps over invisible steps of large ellipses.
 PixelSet ReferenceCurve(long cx, long cy, long r) {
   PixelSet set;
-  const auto s = [](long k) { return k < 0 ? -((-k * 187 + 128) / 256) : (k * 187 + 128) / 256; };
-  const auto plot = [&](long u, long v) {
-    const long x = cx + u, y = cy - s(v);
+  WalkMidpointCircle(r, [&](std::int64_t u, std::int64_t v) {
+    const std::int64_t x = cx + u, y = cy - SqueezedRows(v);
     if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight) set.emplace(x, y);
-  };
-  long a = r, b = 0, d = 1 - r;
-  for (;;) {
-    for (const auto& [u, v] :
-         {std::pair{a, b}, {-a, b}, {a, -b}, {-a, -b}, {b, a}, {-b, a}, {b, -a}, {-b, -a}})
-      plot(u, v);
-    if (b >= a) break;
-    if (d >= 0) {
-      d += 2 * (b - a) + 5;
-      --a;
-    } else {
-      d += 2 * b + 3;
-    }
-    ++b;
-  }
+  });
   return set;
 }
 

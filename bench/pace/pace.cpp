@@ -19,6 +19,7 @@
 
 #include "app/scenario.h"
 #include "display/surface.h"
+#include "drop_pace.h"
 #include "platform/headless.h"
 #include "platform/window.h"
 #include "screens/screens.h"
@@ -39,25 +40,18 @@ struct Change {
   Surface surface;
 };
 
-// Passes everything on to the window, and while watching notes when the picture changes and how
-// many counts of delay the program asks for.
-class WatchingBackend : public Backend {
+// Passes everything on to the window, and while watching notes when the picture changes.
+class WatchingBackend : public DelayCountingBackend {
  public:
-  explicit WatchingBackend(Backend& window) : window_(window) {}
+  using DelayCountingBackend::DelayCountingBackend;
 
   void Wait(std::int64_t counts, const Surface& surface) override {
     Look(surface);
-    delay_counts_ += counts;
-    window_.Wait(counts, surface);
+    DelayCountingBackend::Wait(counts, surface);
   }
   std::string TakeKey(const Surface& surface) override {
     Look(surface);
-    return window_.TakeKey(surface);
-  }
-  void AwaitStopKey(const Surface& surface) override { window_.AwaitStopKey(surface); }
-  [[noreturn]] void End(int status, const Surface& surface) override {
-    window_.End(status, surface);
-    throw ProgramEnd{status};  // the window has thrown it already
+    return DelayCountingBackend::TakeKey(surface);
   }
 
   // Watching compares whole pictures at every call: leave it off while timing the drop.
@@ -68,8 +62,6 @@ class WatchingBackend : public Backend {
     }
     watching_ = on;
   }
-  void ResetDelayCounts() { delay_counts_ = 0; }
-  std::int64_t DelayCounts() const { return delay_counts_; }
   const std::vector<Change>& Changes() const { return changes_; }
 
  private:
@@ -81,12 +73,10 @@ class WatchingBackend : public Backend {
     changes_.push_back({Clock::now(), surface});
   }
 
-  Backend& window_;
   bool watching_ = false;
   Surface seen_;
   bool seen_valid_ = false;
   std::vector<Change> changes_;
-  std::int64_t delay_counts_ = 0;
 };
 
 // Keys arrive as the window's own events would bring them.
@@ -152,30 +142,6 @@ void MeasureTitle(WatchingBackend& backend, Scenario& scenario) {
     if (gap > 1) poses.push_back(gap);
   }
   PrintSpread("title pose", 2.0, SpreadOf(poses));
-}
-
-// The drop of the demonstration at 500 m: a hit with the tank blast and the rings.
-bool MeasureDrops(WatchingBackend& backend, Scenario& scenario, int drops) {
-  bool within = true;
-  for (int run = 1; run <= drops; ++run) {
-    scenario.HeightIndex = 1;
-    scenario.Distance = scenario.Answers[1];
-    std::string unused_answer;
-    float demo_mode = 100;
-    backend.ResetDelayCounts();
-    const auto start = Clock::now();
-    const DropReport report = RunDrop(scenario, unused_answer, demo_mode);
-    const double measured = Seconds(Clock::now() - start);
-    const double designed = double(backend.DelayCounts() * kMicrosecondsPerCount) / 1e6;
-    const double ratio = measured / designed;
-    std::printf(
-        "drop %d (demonstration at 500 m, %d steps, %s, %d ring steps): designed %.2f s, "
-        "measured %.3f s, ratio %.4f\n",
-        run, report.steps, report.tank_hit ? "a hit" : "a miss", report.ring_steps, designed,
-        measured, ratio);
-    if (std::fabs(ratio - 1) > 0.03) within = false;
-  }
-  return within;
 }
 
 // Whether the entry cursor stands in the field (row 8, column 67) of the short statement.
