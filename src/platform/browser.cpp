@@ -8,7 +8,6 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "display/surface.h"
 #include "platform/backend.h"
 #include "platform/headless.h"
+#include "platform/key_buffer.h"
 #include "platform/window.h"
 #include "platform/window_geometry.h"
 
@@ -108,8 +108,6 @@ constexpr NamedKey kNamedKeys[] = {
 constexpr double kLargestLagMs = 100;
 // How long a delay sleeps at most before it looks at the picture again.
 constexpr double kLookIntervalMs = 4;
-// The type-ahead buffer of the PC keyboard holds 15 keys; further keys are lost.
-constexpr std::size_t kKeyBufferSize = 15;
 // Polls in a row, with no delay between them, after which the program is only waiting for a key.
 constexpr int kBriefPolls = 50;
 // The sleep of such a poll: a key cuts it short, so the program answers at once all the same.
@@ -142,7 +140,7 @@ class BrowserBackend : public Backend {
   std::vector<std::uint32_t> frame_ = std::vector<std::uint32_t>(kScreenWidth * kScreenHeight);
   double deadline_ = emscripten_get_now();  // where the counted delays have brought the time
 
-  std::deque<std::string> keys_;
+  KeyBuffer keys_;
   int empty_polls_ = 0;
   bool ended_ = false;
 
@@ -185,14 +183,14 @@ void BrowserBackend::Wait(std::int64_t counts, const Surface& surface) {
 
 std::string BrowserBackend::TakeKey(const Surface& surface) {
   Look(surface);
-  if (keys_.empty()) {
+  if (keys_.Empty()) {
     if (hold_at_polls_) {
       // The tests read the picture exactly as it stands at this poll and type on from there;
       // the poll still finds nothing, as in a replay, and the key is there for the next one.
       ShowNow(surface);
       page_waiting_for_key(keys_taken_, last_key_.data(), static_cast<int>(last_key_.size()),
                            counts_since_key_, emscripten_get_now() - key_taken_at_);
-      while (keys_.empty()) page_sleep(kIdlePollMs);
+      while (keys_.Empty()) page_sleep(kIdlePollMs);
       deadline_ = emscripten_get_now();
       return "";
     }
@@ -203,23 +201,22 @@ std::string BrowserBackend::TakeKey(const Surface& surface) {
     Look(surface);
     // Waiting for a key is no counted delay: the next delay counts from now.
     deadline_ = emscripten_get_now();
-    if (keys_.empty()) return "";
+    if (keys_.Empty()) return "";
   }
   empty_polls_ = 0;
   ++keys_taken_;
   counts_since_key_ = 0;
   key_taken_at_ = emscripten_get_now();
-  std::string key = std::move(keys_.front());
-  keys_.pop_front();
+  std::string key = keys_.Take();
   if (hold_at_polls_) last_key_ = key;
   return key;
 }
 
 void BrowserBackend::AwaitStopKey(const Surface& surface) {
-  keys_.clear();
+  keys_.Clear();
   ShowNow(surface);
-  while (keys_.empty()) page_sleep(kIdlePollMs);
-  keys_.clear();
+  while (keys_.Empty()) page_sleep(kIdlePollMs);
+  keys_.Clear();
 }
 
 void BrowserBackend::End(int status, const Surface& surface) {
@@ -236,8 +233,8 @@ void BrowserBackend::End(int status, const Surface& surface) {
 void BrowserBackend::QueueKey(std::string key, bool repeat) {
   // A held key repeats only into an empty buffer: a program busy with an animation finds one
   // repeat waiting afterwards, not a pile of them ahead of the next key pressed.
-  if (ended_ || (repeat && !keys_.empty())) return;
-  if (keys_.size() < kKeyBufferSize) keys_.push_back(std::move(key));
+  if (ended_) return;
+  keys_.Add(std::move(key), repeat);
   page_wake();
 }
 

@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/headless.h"
+#include "platform/key_buffer.h"
 #include "platform/keys_win32.h"
 #include "platform/picture_scale.h"
 #include "platform/window.h"
@@ -32,8 +32,6 @@ namespace {
 constexpr std::int64_t kLargestLagUs = 100000;
 // How long a delay sleeps at most before it looks at the window again.
 constexpr std::int64_t kEventIntervalUs = 4000;
-// The type-ahead buffer of the PC keyboard holds 15 keys; further keys are lost.
-constexpr std::size_t kKeyBufferSize = 15;
 // Polls in a row, with no delay between them, after which the program is only waiting for a key.
 constexpr int kBriefPolls = 50;
 // How often the picture is looked at for changes while the program waits for a key.
@@ -129,7 +127,7 @@ class Win32Backend : public Backend {
   bool full_screen_ = false;
   WINDOWPLACEMENT placement_{};
 
-  std::deque<std::string> keys_;
+  KeyBuffer keys_;
   int empty_polls_ = 0;  // polls that found no key since the last key or delay
   bool close_requested_ = false;
 };
@@ -249,35 +247,34 @@ void Win32Backend::Wait(std::int64_t counts, const Surface& surface) {
 
 std::string Win32Backend::TakeKey(const Surface& surface) {
   ShowIfDue(surface);
-  if (keys_.empty()) {
+  if (keys_.Empty()) {
     PumpMessages();
     // While there is no key, give the processor away for a millisecond; a program that does
     // nothing but wait for a key sleeps longer between its polls, and a key still wakes it.
-    if (keys_.empty() && !close_requested_) {
+    if (keys_.Empty() && !close_requested_) {
       SleepUntil(Now() + TicksOf(++empty_polls_ > kBriefPolls ? 10000 : 1000));
       PumpMessages();
     }
     EndIfClosed();
     // Waiting for a key is no counted delay: the next delay counts from now.
     deadline_ = Now();
-    if (keys_.empty()) return "";
+    if (keys_.Empty()) return "";
   }
   empty_polls_ = 0;
-  std::string key = std::move(keys_.front());
-  keys_.pop_front();
+  std::string key = keys_.Take();
   return key;
 }
 
 void Win32Backend::AwaitStopKey(const Surface& surface) {
   PumpMessages();
-  keys_.clear();
+  keys_.Clear();
   Show(surface);
-  while (keys_.empty() && !close_requested_) {
+  while (keys_.Empty() && !close_requested_) {
     SleepUntil(Now() + TicksOf(100000));
     PumpMessages();
     if (redraw_) Show(surface);
   }
-  keys_.clear();
+  keys_.Clear();
 }
 
 void Win32Backend::End(int status, const Surface&) {
@@ -298,10 +295,7 @@ void Win32Backend::PumpMessages() {
 }
 
 void Win32Backend::QueueKey(std::string key, bool repeat) {
-  // A held key repeats only into an empty buffer: a program busy with an animation finds one
-  // repeat waiting afterwards, not a pile of them ahead of the next key pressed.
-  if (repeat && !keys_.empty()) return;
-  if (keys_.size() < kKeyBufferSize) keys_.push_back(std::move(key));
+  keys_.Add(std::move(key), repeat);
 }
 
 void Win32Backend::EndIfClosed() {

@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -27,6 +26,7 @@
 #endif
 
 #include "platform/headless.h"
+#include "platform/key_buffer.h"
 #include "platform/keys.h"
 #include "platform/message_quote.h"
 #include "platform/picture_scale.h"
@@ -300,8 +300,6 @@ using Clock = std::chrono::steady_clock;
 // A delay that has fallen this far behind the clock (a slow machine, a long drawing) is not
 // made up by hurrying the following ones.
 constexpr auto kLargestLag = std::chrono::milliseconds(100);
-// The type-ahead buffer of the PC keyboard holds 15 keys; further keys are lost.
-constexpr std::size_t kKeyBufferSize = 15;
 // What one empty poll that may be part of an animation gives away.
 constexpr auto kBriefPoll = std::chrono::milliseconds(1);
 
@@ -554,7 +552,7 @@ class WindowBackend : public Backend {
   Clock::time_point deadline_;  // where the counted delays have brought the program's time
   PixelSize largest_{};         // the window's largest size: the desktop's and the output's
 
-  std::deque<std::string> keys_;
+  KeyBuffer keys_;
   bool polled_empty_ = false;        // the last call was a poll that found no key
   bool typed_text_repeats_ = false;  // the key whose text comes next is held down
   bool close_requested_ = false;
@@ -670,7 +668,7 @@ void WindowBackend::Wait(std::int64_t counts, const Surface& surface) {
 std::string WindowBackend::TakeKey(const Surface& surface) {
   PumpEvents();
   EndIfClosed();
-  if (keys_.empty()) {
+  if (keys_.Empty()) {
     const auto now = Clock::now();
     const Frame frame = ShowIfDue(surface, now);
     // A poll may be part of an animation: it gives away a millisecond, less when a frame falls
@@ -686,27 +684,26 @@ std::string WindowBackend::TakeKey(const Surface& surface) {
     EndIfClosed();
     // Waiting for a key is no counted delay: the next delay counts from now.
     deadline_ = Clock::now();
-    if (keys_.empty()) {
+    if (keys_.Empty()) {
       polled_empty_ = true;
       return "";
     }
   }
   polled_empty_ = false;
-  std::string key = std::move(keys_.front());
-  keys_.pop_front();
+  std::string key = keys_.Take();
   return key;
 }
 
 void WindowBackend::AwaitStopKey(const Surface& surface) {
   PumpEvents();
-  keys_.clear();
+  keys_.Clear();
   Show(surface, ChangedRows(surface));
-  while (keys_.empty() && !close_requested_ && !x11::WindowGone()) {
+  while (keys_.Empty() && !close_requested_ && !x11::WindowGone()) {
     AwaitEvent(Clock::time_point::max());
     PumpEvents();
     if (redraw_) Show(surface, ChangedRows(surface));
   }
-  keys_.clear();
+  keys_.Clear();
 }
 
 void WindowBackend::End(int status, const Surface&) {
@@ -801,10 +798,7 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
 
 void WindowBackend::QueueKey(std::string key, bool repeat) {
   if (probe) probe->KeyArrived();
-  // A held key repeats only into an empty buffer: a program busy with an animation finds one
-  // repeat waiting afterwards, not a pile of them ahead of the next key pressed.
-  if (repeat && !keys_.empty()) return;
-  if (keys_.size() < kKeyBufferSize) keys_.push_back(std::move(key));
+  keys_.Add(std::move(key), repeat);
 }
 
 void WindowBackend::EndIfClosed() {
