@@ -252,7 +252,9 @@ std::string Win32Backend::TakeKey(const Surface& surface) {
     // While there is no key, give the processor away for a millisecond; a program that does
     // nothing but wait for a key sleeps longer between its polls, and a key still wakes it.
     if (keys_.Empty() && !close_requested_) {
-      SleepUntil(Now() + TicksOf(++empty_polls_ > kBriefPolls ? 10000 : 1000));
+      // The count stops at the limit: a program left at the menu for years does not wrap around.
+      empty_polls_ = std::min(empty_polls_ + 1, kBriefPolls + 1);
+      SleepUntil(Now() + TicksOf(empty_polls_ > kBriefPolls ? 10000 : 1000));
       PumpMessages();
     }
     EndIfClosed();
