@@ -249,12 +249,20 @@ std::string Win32Backend::TakeKey(const Surface& surface) {
   ShowIfDue(surface);
   if (keys_.Empty()) {
     PumpMessages();
-    // While there is no key, give the processor away for a millisecond; a program that does
-    // nothing but wait for a key sleeps longer between its polls, and a key still wakes it.
+    // While there is no key, give the processor away for a millisecond. A program that does
+    // nothing but wait for a key shows the picture as it stands and sleeps until the window has
+    // news: nothing can change the picture meanwhile.
     if (keys_.Empty() && !close_requested_) {
       // The count stops at the limit: a program left at the menu for years does not wrap around.
       empty_polls_ = std::min(empty_polls_ + 1, kBriefPolls + 1);
-      SleepUntil(Now() + TicksOf(empty_polls_ > kBriefPolls ? 10000 : 1000));
+      if (empty_polls_ > kBriefPolls) {
+        if (redraw_ || !shown_valid_ || surface.pixels != shown_.pixels ||
+            surface.palette != shown_.palette)
+          Show(surface);
+        MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      } else {
+        SleepUntil(Now() + TicksOf(1000));
+      }
       PumpMessages();
     }
     EndIfClosed();
