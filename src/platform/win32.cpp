@@ -57,6 +57,22 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
   return TRUE;
 }
 
+// The program draws its picture at the window's real pixel size itself. It tells the system so,
+// per monitor, before any window or screen size is asked for, and the system then does not
+// stretch (and blur) the window at 125 % or 150 % display scaling. Per-monitor awareness came
+// with Windows 10 1703; before it, the whole system's scaling is all there is to declare.
+void DeclareDpiAware() {
+  using SetContext = BOOL(WINAPI*)(HANDLE);
+  const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  const auto set_context = reinterpret_cast<SetContext>(
+      reinterpret_cast<void (*)()>(GetProcAddress(user32, "SetProcessDpiAwarenessContext")));
+  // The contexts "per monitor, second form" and "per monitor", as the system numbers them.
+  const auto per_monitor_v2 = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4));
+  const auto per_monitor = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-3));
+  if (set_context && (set_context(per_monitor_v2) || set_context(per_monitor))) return;
+  SetProcessDPIAware();
+}
+
 // The program's messages (its --help and --version, a window that cannot be opened) reach the
 // console it was started from, where standard output and error do not go somewhere else already.
 // A window program gets no console of its own; this is done before the entry point, so that the
@@ -133,6 +149,7 @@ class Win32Backend : public Backend {
 };
 
 bool Win32Backend::Open(std::string& error) {
+  DeclareDpiAware();
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
   frequency_ = frequency.QuadPart;
