@@ -88,22 +88,6 @@ PictureRows PictureScaler::MixRows(const Surface& surface, const PictureRows& ch
   return rows;
 }
 
-PictureRows PictureScaler::MixRows(const std::uint32_t* picture, const PictureRows& changed) {
-  if (colours_ != decltype(colours_){}) fresh_ = true;  // the rows held came from attributes
-  const PictureRows rows = RowsToMix(changed);
-  colours_ = {};
-  for (int y = 0; y < kScreenHeight; ++y) {
-    if (!rows[y]) continue;
-    const std::uint32_t* line = picture + static_cast<std::size_t>(y) * kScreenWidth;
-    std::uint32_t* into = across_.data() + static_cast<std::size_t>(y) * width_;
-    for (int x = 0; x < width_; ++x) {
-      const Tap& t = column_taps_[x];
-      into[x] = Mix(line[t.first], line[t.second], t.weight);
-    }
-  }
-  return rows;
-}
-
 std::vector<RowBand> PictureScaler::WriteRows(const PictureRows& rows, std::uint32_t* out,
                                               std::ptrdiff_t pitch) const {
   std::vector<RowBand> bands;
@@ -125,13 +109,6 @@ std::vector<RowBand> PictureScaler::WriteRows(const PictureRows& rows, std::uint
     }
   }
   return bands;
-}
-
-void ScalePicture(const std::uint32_t* source, int width, int height, std::uint32_t* out,
-                  std::ptrdiff_t pitch) {
-  PictureScaler scaler;
-  scaler.Resize(width, height);
-  scaler.WriteRows(scaler.MixRows(source, PictureRows().set()), out, pitch);
 }
 
 }  // namespace bombdrop

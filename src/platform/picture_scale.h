@@ -39,9 +39,6 @@ class PictureScaler {
   // Mixes the picture rows `changed` across from the attributes through the palette registers.
   // Returns the rows mixed: every row when the colours changed or the scaler was laid out anew.
   PictureRows MixRows(const Surface& surface, const PictureRows& changed);
-  // The same from the picture as opaque ARGB8888 pixels, 640 a row (as ConvertPicture writes it
-  // with a pitch of 640 * 4).
-  PictureRows MixRows(const std::uint32_t* picture, const PictureRows& changed);
 
   // Writes every output row that lies over a picture row in `rows` into `out` (the output's top
   // left pixel, rows `pitch` bytes apart); the rows written, as bands from the top.
@@ -61,17 +58,9 @@ class PictureScaler {
 
   int width_ = 0, height_ = 0;
   std::vector<Tap> column_taps_, row_taps_;
-  std::vector<std::uint32_t> across_;  // every picture row mixed across, width_ pixels each
-  bool fresh_ = true;                  // laid out, nothing mixed yet
-  // The colours the rows were mixed with from attributes; none (transparent) after rows were
-  // mixed from ARGB pixels.
-  std::array<std::uint32_t, 16> colours_{};
+  std::vector<std::uint32_t> across_;        // every picture row mixed across, width_ pixels each
+  bool fresh_ = true;                        // laid out, nothing mixed yet
+  std::array<std::uint32_t, 16> colours_{};  // the colours the rows were mixed with
 };
-
-// The whole picture scaled at once. `source`: the 640x350 picture as opaque ARGB8888 pixels, row
-// after row. `out`: `width` x `height` ARGB8888 pixels, rows `pitch` bytes apart. Nothing is
-// written for a width or height below 1.
-void ScalePicture(const std::uint32_t* source, int width, int height, std::uint32_t* out,
-                  std::ptrdiff_t pitch);
 
 }  // namespace bombdrop

@@ -16,22 +16,35 @@
 namespace bombdrop {
 namespace {
 
-std::vector<std::uint32_t> Checkerboard() {
-  std::vector<std::uint32_t> p(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
+// Single pixels of two colours, and now and then a third: the hardest picture to keep sharp.
+// The three colours come through three palette registers.
+Surface CheckerboardSurface() {
+  Surface surface;
+  surface.palette = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
   std::mt19937 random(7);
   for (int y = 0; y < kScreenHeight; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {
-      // Single pixels of two colours, and now and then a third: the hardest picture to keep sharp.
       const bool odd = (x + y) % 2 != 0;
-      p[y * kScreenWidth + x] = random() % 17 == 0 ? 0xFF55FFFFu : odd ? 0xFFAA0000u : 0xFF0000AAu;
+      surface.pixels[y * kScreenWidth + x] = random() % 17 == 0 ? 11 : odd ? 4 : 1;
     }
   }
-  return p;
+  return surface;
 }
 
-std::vector<std::uint32_t> Scale(const std::vector<std::uint32_t>& source, int w, int h) {
+// The picture as opaque ARGB8888 pixels, 640 a row.
+std::vector<std::uint32_t> Argb(const Surface& surface) {
+  std::vector<std::uint32_t> argb(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
+  ConvertPicture(surface, argb.data(), kScreenWidth * 4);
+  return argb;
+}
+
+// The whole picture scaled at once.
+std::vector<std::uint32_t> Scale(const Surface& surface, int w, int h) {
   std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h, 0);
-  ScalePicture(source.data(), w, h, out.data(), static_cast<std::ptrdiff_t>(w) * 4);
+  PictureScaler scaler;
+  scaler.Resize(w, h);
+  scaler.WriteRows(scaler.MixRows(surface, PictureRows().set()), out.data(),
+                   static_cast<std::ptrdiff_t>(w) * 4);
   return out;
 }
 
@@ -60,10 +73,11 @@ std::uint32_t Reference(const std::vector<std::uint32_t>& source, int w, int h, 
 }
 
 TEST(PictureScale, WholeFactorsCopyEveryPixel) {
-  const auto source = Checkerboard();
+  const Surface surface = CheckerboardSurface();
+  const auto source = Argb(surface);
   for (const auto& [fx, fy] : {std::pair{1, 1}, std::pair{2, 2}, std::pair{3, 4}}) {
     const int w = kScreenWidth * fx, h = kScreenHeight * fy;
-    const auto out = Scale(source, w, h);
+    const auto out = Scale(surface, w, h);
     int differing = 0;
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x)
@@ -74,12 +88,13 @@ TEST(PictureScale, WholeFactorsCopyEveryPixel) {
 }
 
 TEST(PictureScale, OtherSizesAsTheTwoStepsGive) {
-  const auto source = Checkerboard();
+  const Surface surface = CheckerboardSurface();
+  const auto source = Argb(surface);
   // Window sizes at 4:3 (small, the default on common desktops, full screens) and a squeezed one.
   for (const auto& [w, h] :
        {std::pair{160, 120}, std::pair{320, 175}, std::pair{853, 640}, std::pair{1000, 750},
         std::pair{1365, 1024}, std::pair{1920, 1440}, std::pair{700, 351}}) {
-    const auto out = Scale(source, w, h);
+    const auto out = Scale(surface, w, h);
     int worst = 0;
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
@@ -97,9 +112,8 @@ TEST(PictureScale, OtherSizesAsTheTwoStepsGive) {
 TEST(PictureScale, SharpAtAWindowSize) {
   // Each output pixel mixes at most the two nearest source pixels in each direction, and only
   // where it straddles their border: most of the picture stays in its own colours.
-  const auto source = Checkerboard();
   const int w = 1000, h = 750;
-  const auto out = Scale(source, w, h);
+  const auto out = Scale(CheckerboardSurface(), w, h);
   int pure = 0;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
@@ -109,16 +123,6 @@ TEST(PictureScale, SharpAtAWindowSize) {
   }
   // 2x3 enlarged, then 0.78 and 0.71 of that: about half of the columns and rows straddle.
   EXPECT_GT(pure, w * h / 4);
-}
-
-// The picture as attributes: the checkerboard's three colours through three palette registers.
-Surface CheckerboardSurface() {
-  Surface surface;
-  surface.palette = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
-  const auto argb = Checkerboard();
-  for (std::size_t i = 0; i < argb.size(); ++i)
-    surface.pixels[i] = argb[i] == 0xFF55FFFFu ? 11 : argb[i] == 0xFFAA0000u ? 4 : 1;
-  return surface;
 }
 
 // A picture changed in a few rows, mixed and written again only there, is what scaling it whole
@@ -150,9 +154,7 @@ TEST(PictureScale, ChangedRowsGiveTheWholePicture) {
     std::vector<std::uint32_t> alone(out.size(), 0);
     scaler.WriteRows(mixed, out.data(), w * 4);
     const std::vector<RowBand> bands = scaler.WriteRows(mixed, alone.data(), w * 4);
-    std::vector<std::uint32_t> argb(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
-    ConvertPicture(after, argb.data(), kScreenWidth * 4);
-    EXPECT_TRUE(out == Scale(argb, w, h));
+    EXPECT_TRUE(out == Scale(after, w, h));
     std::vector<bool> in_band(static_cast<std::size_t>(h), false);
     int end = -1;
     for (const RowBand& band : bands) {
@@ -171,16 +173,18 @@ TEST(PictureScale, ChangedRowsGiveTheWholePicture) {
 
     EXPECT_TRUE(scaler.MixRows(repainted, changed).all());
     scaler.WriteRows(PictureRows().set(), out.data(), w * 4);
-    ConvertPicture(repainted, argb.data(), kScreenWidth * 4);
-    EXPECT_TRUE(out == Scale(argb, w, h));
+    EXPECT_TRUE(out == Scale(repainted, w, h));
   }
 }
 
 TEST(PictureScale, NothingWrittenForAnEmptySize) {
-  const auto source = Checkerboard();
+  const Surface surface = CheckerboardSurface();
   std::vector<std::uint32_t> out(16, 0x12345678u);
-  ScalePicture(source.data(), 0, 4, out.data(), 16);
-  ScalePicture(source.data(), 4, -1, out.data(), 16);
+  for (const auto& [w, h] : {std::pair{0, 4}, std::pair{4, -1}}) {
+    PictureScaler scaler;
+    scaler.Resize(w, h);
+    scaler.WriteRows(scaler.MixRows(surface, PictureRows().set()), out.data(), 16);
+  }
   for (const std::uint32_t p : out) EXPECT_EQ(p, 0x12345678u);
 }
 
