@@ -18,13 +18,6 @@ inline std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
 
 }  // namespace
 
-std::array<std::uint32_t, 16> PictureColours(const Surface& surface) {
-  std::array<std::uint32_t, 16> colours;
-  for (int i = 0; i < 16; ++i)
-    colours[i] = 0xFF000000u | ColourNumberToRgb(surface.palette[i] & 63);
-  return colours;
-}
-
 // The taps of `size` output pixels over `source` pixels enlarged `factor` times: the output
 // pixel's centre in the enlarged picture, between the centres of two enlarged pixels, each of
 // which is a copy of the source pixel it came from.

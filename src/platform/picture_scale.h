@@ -17,9 +17,6 @@ namespace bombdrop {
 // A set of the picture's 350 rows: those that changed, those to draw.
 using PictureRows = std::bitset<kScreenHeight>;
 
-// The 16 colours the palette registers give, as opaque ARGB8888 pixels.
-std::array<std::uint32_t, 16> PictureColours(const Surface& surface);
-
 // Output rows `first` to `first + count - 1`, written in one go.
 struct RowBand {
   int first = 0, count = 0;

@@ -38,10 +38,15 @@ PixelSize PreScale(int width, int height, int max_texture_width, int max_texture
           factor(height, kScreenHeight, max_texture_height)};
 }
 
-void ConvertPicture(const Surface& surface, void* pixels, int pitch) {
+std::array<std::uint32_t, 16> PictureColours(const Surface& surface) {
   std::array<std::uint32_t, 16> colours;
   for (int i = 0; i < 16; ++i)
     colours[i] = 0xFF000000u | ColourNumberToRgb(surface.palette[i] & 63);
+  return colours;
+}
+
+void ConvertPicture(const Surface& surface, void* pixels, int pitch) {
+  const std::array<std::uint32_t, 16> colours = PictureColours(surface);
   for (int y = 0; y < kScreenHeight; ++y) {
     std::uint32_t* row =
         reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);

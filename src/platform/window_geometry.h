@@ -2,6 +2,9 @@
 // back end that shows the picture in a window of its own size shares.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "platform/backend.h"
 
 namespace bombdrop {
@@ -30,6 +33,9 @@ PixelRect PictureRect(int output_width, int output_height);
 // the smooth last step to a picture of `width` x `height` only shrinks a little and every pixel
 // stays sharp. At least 1 each; a maximum texture size above 0 limits the enlarged picture.
 PixelSize PreScale(int width, int height, int max_texture_width = 0, int max_texture_height = 0);
+
+// The 16 colours the palette registers give, as opaque ARGB8888 pixels.
+std::array<std::uint32_t, 16> PictureColours(const Surface& surface);
 
 // The picture as the window's texture holds it: each attribute through its palette register
 // into an opaque ARGB8888 pixel, rows `pitch` bytes apart.
