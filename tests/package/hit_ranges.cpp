@@ -1,10 +1,13 @@
-// The distances S that hit the tank at each height, measured by replay runs: every S the entry
-// accepts, from just above the height's smallest distance to 420 m, entered and dropped, the
-// verdict read off the screen. Prints the rows of the teachers' guide's table (height, the
-// distances the entry accepts, the right answer, the distances that hit):
+// The teachers' guide's table, held to the physics and to what the program does. For each height,
+// every S from 100 m to 450 m is entered in replay runs: the distances the entry accepts are
+// those that lead to a verdict (a refused S never reaches the drop), the distances that hit are
+// read off the verdict on the screen, and the right answer is worked out from the task itself,
+// S = (v_с − v_т)·√(2H/g). Prints the rows of the table (height, the distances the entry
+// accepts, the right answer, the distances that hit):
 //
 //   bombdrop-hit-ranges                  the table rows
 //   bombdrop-hit-ranges --check GUIDE    exit status 1 unless every row is in GUIDE as printed
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -23,14 +26,20 @@ using bombdrop::Surface;
 struct Height {
   int metres;
   int visits;
-  int smallest;  // S must be larger than this
-  int answer;
 };
-constexpr Height kHeights[] = {
-    {500, 0, 220, 333}, {450, 4, 210, 316}, {400, 2, 200, 298},
-    {350, 1, 190, 279}, {300, 9, 180, 258},
-};
-constexpr int kLargest = 420;
+constexpr Height kHeights[] = {{500, 0}, {450, 4}, {400, 2}, {350, 1}, {300, 9}};
+
+// Far below and above any distance the entry could sensibly accept at these heights: the sweep
+// finds the accepted range's ends rather than assuming them.
+constexpr int kSweepFrom = 100;
+constexpr int kSweepTo = 450;
+
+// The right answer from the task's own numbers: the bomber at 180 km/h and the tank at 60 km/h
+// the same way, the bomb falling for √(2H/g) seconds with g = 10 m/s².
+int RightAnswer(int height) {
+  const double closing_speed = (180.0 - 60.0) / 3.6;  // m/s
+  return static_cast<int>(std::lround(closing_speed * std::sqrt(2.0 * height / 10.0)));
+}
 
 // The verdict lines start on text row 8: the hit's at column 22, the miss's at column 24, both
 // light red (12). Columns 22 and 23 hold text only after a hit; the bomb's path may cross them
@@ -54,6 +63,7 @@ Verdict Drop(const Height& height, int distance) {
   const bombdrop::ReplayResult run = bombdrop::RunReplay(keys);
   const auto verdict = run.snapshots.find("verdict");
   if (run.status != 0 || verdict == run.snapshots.end()) return Verdict::kNone;
+  // A refused S shows the refusal and waits for a key: no question on the screen.
   const Surface& screen = verdict->second;
   if (CountInCells(screen, 10, 22, 4, 2) < 20) return Verdict::kNone;
   return CountInCells(screen, 8, 22, 2, 12) >= 30 ? Verdict::kHit : Verdict::kMiss;
@@ -96,25 +106,36 @@ int main(int argc, char** argv) {
   }
   int status = 0;
   for (const Height& height : kHeights) {
-    std::vector<int> hits;
-    for (int s = height.smallest + 1; s <= kLargest; ++s) {
+    std::vector<int> accepted, hits;
+    for (int s = kSweepFrom; s <= kSweepTo; ++s) {
       const Verdict verdict = Drop(height, s);
-      if (verdict == Verdict::kNone) {
-        std::fprintf(stderr, "%d m, S = %d: the drop ended without a verdict\n", height.metres, s);
-        return 1;
-      }
+      if (verdict != Verdict::kNone) accepted.push_back(s);
       if (verdict == Verdict::kHit) hits.push_back(s);
     }
+    if (accepted.empty()) {
+      std::fprintf(stderr, "%d m: no S from %d to %d is accepted\n", height.metres, kSweepFrom,
+                   kSweepTo);
+      return 1;
+    }
+    // The guide gives the accepted distances as one range: a gap, or an end at the sweep's own
+    // limits, would make that row untrue.
+    const int lowest = accepted.front(), highest = accepted.back();
+    if (highest - lowest + 1 != static_cast<int>(accepted.size()) || lowest == kSweepFrom ||
+        highest == kSweepTo) {
+      std::fprintf(stderr, "%d m: the accepted distances are not one range within %d..%d: %s\n",
+                   height.metres, kSweepFrom, kSweepTo, Ranges(accepted).c_str());
+      status = 1;
+    }
+    const int answer = RightAnswer(height.metres);
     bool answer_hits = false;
-    for (const int s : hits) answer_hits = answer_hits || s == height.answer;
+    for (const int s : hits) answer_hits = answer_hits || s == answer;
     if (!answer_hits) {
-      std::fprintf(stderr, "%d m: the right answer %d misses\n", height.metres, height.answer);
+      std::fprintf(stderr, "%d m: the right answer %d misses\n", height.metres, answer);
       status = 1;
     }
     const std::string row = "| " + std::to_string(height.metres) + " | от " +
-                            std::to_string(height.smallest + 1) + " до " +
-                            std::to_string(kLargest) + " | " + std::to_string(height.answer) +
-                            " | " + Ranges(hits) + " |";
+                            std::to_string(lowest) + " до " + std::to_string(highest) + " | " +
+                            std::to_string(answer) + " | " + Ranges(hits) + " |";
     std::printf("%s\n", row.c_str());
     if (!guide.empty() && guide.find(row) == std::string::npos) {
       std::fprintf(stderr, "the guide lacks the row: %s\n", row.c_str());
