@@ -1,13 +1,13 @@
 #!/bin/sh
 # The Debian package as a user gets it: lintian finds no tag at all; apt-get installs it with
-# its dependencies; the installed replay runner gives the same snapshot, byte for byte, as the
-# build tree's; the installed desktop entry and AppStream metadata pass their validators; and
+# its dependencies; the installed replay runner gives the hit at 500 m byte for byte as the
+# README's picture of it (docs/hit.png, kept in the repository); the installed desktop entry and AppStream metadata pass their validators; and
 # removing it takes away everything that the install brought, leaving the machine's packages as
 # they were.
-#   tests/package/installed.sh PACKAGE.deb TREE/bombdrop-replay
+#   tests/package/installed.sh PACKAGE.deb
 set -eu
 deb="$(realpath "$1")"
-tree_replay="$2"
+reference="$(cd "$(dirname "$0")/../.." && pwd)/docs/hit.png"
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 apt_get() {
@@ -74,11 +74,10 @@ for program in bombdrop bombdrop-replay; do
     fail "$program --version does not say $version"
 done
 keys="space space down enter type:333 enter snap:hit"
-mkdir "$work/installed" "$work/tree"
+mkdir "$work/installed"
 /usr/bin/bombdrop-replay --keys "$keys" --out "$work/installed"
-"$tree_replay" --keys "$keys" --out "$work/tree"
-cmp "$work/installed/hit.png" "$work/tree/hit.png" ||
-  fail "the installed replay runner's snapshot differs from the build tree's"
+cmp "$work/installed/hit.png" "$reference" ||
+  fail "the installed replay runner's hit differs from docs/hit.png"
 
 echo "== desktop entry and AppStream metadata"
 desktop-file-validate /usr/share/applications/org.bombdrop.bombdrop.desktop
