@@ -226,7 +226,8 @@ close_during_drop() {
 }
 
 # The pace is a figure of wall-clock time, which a loaded machine stretches: it is reported
-# here, not held to its 3 % (bombdrop-pace-win32.exe itself says whether it is within).
+# here, not held to its 3 % (bombdrop-pace-win32.exe itself says whether it is within). That the
+# program runs and measures it is the one thing checked.
 pace() {
   DISPLAY=$DISPLAY wine "$build/bombdrop-pace-win32.exe" 2 >"$work/pace.log" 2>&1 </dev/null
   ratios=$(grep '^drop' "$work/pace.log" | sed 's/.*ratio /ratio /' | tr '\n' ' ')
@@ -235,8 +236,13 @@ pace() {
     cat "$work/pace.log"
     return
   fi
+  # A figure, counted neither as a pass nor as a failure: only its measuring is a check.
   within=$(sed -n 's/^every drop within 3% of its designed duration: //p' "$work/pace.log")
-  pass "the pace of a drop is measured: ${ratios}(every drop within 3%: $within)"
+  if [ "$within" = yes ]; then
+    echo "figure: pace of a drop under wine: ${ratios}(every drop within 3 %)"
+  else
+    echo "figure: pace of a drop under wine: ${ratios}(not held to 3 % here)"
+  fi
 }
 
 window_session
