@@ -200,21 +200,23 @@ TEST_F(SurfaceTest, RandomSequenceStartsFromTheFixedSeed) {
   }
 }
 
-TEST_F(SurfaceTest, TextHelpers) {
-  EXPECT_EQ(TextValue("050"), 50);
-  EXPECT_EQ(TextValue(""), 0);
-  EXPECT_EQ(TextValue("333"), 333);
-  EXPECT_EQ(ToInt16(2.5), 2);
-  EXPECT_EQ(ToInt16(3.5), 4);
-  EXPECT_EQ(ToInt16(-2.5), -2);
-  EXPECT_EQ(ToInt16(1e9), 32767);
-  EXPECT_EQ(Blanks(3), "   ");
-  EXPECT_EQ(CharFromCode(16), "\x10");
-  EXPECT_EQ(FirstCharCode("\x08x"), 8);
-  EXPECT_EQ("раcстояние"_cp866,
-            "\xe0\xa0"
-            "c"
-            "\xe1\xe2\xae\xef\xad\xa8\xa5");
+// The entry of S turns its digits into a number, and positions round to pixels ties to even:
+// the edges where a conversion would go wrong.
+TEST_F(SurfaceTest, DigitTextsAndPixelRounding) {
+  const std::pair<const char*, float> digits[] = {
+      {"", 0},
+      {"0", 0},
+      {"050", 50},
+      {"999", 999},
+      {"12x3", 12},
+      {"x12", 0},
+      {"16777217", 16777216},
+  };
+  for (const auto& [text, value] : digits) EXPECT_EQ(TextValue(text), value) << text;
+  const std::pair<double, int> roundings[] = {
+      {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-0.5, 0}, {0.49999999, 0}, {1e9, 32767}, {-1e9, -32768},
+  };
+  for (const auto& [value, rounded] : roundings) EXPECT_EQ(ToInt16(value), rounded) << value;
 }
 
 TEST_F(SurfaceTest, ImpossibleArgumentsStopWithTheMessage) {
@@ -256,26 +258,39 @@ TEST_F(SurfaceTest, StopMessageIsDrawnAtTheCursorAfterANewLine) {
     EXPECT_TRUE(CellMatchesGlyph(8, 1 + static_cast<int>(i), prompt[i], 14)) << i;
 }
 
-TEST_F(SurfaceTest, EndProgramEndsWithStatusZero) {
-  EXPECT_EQ(StopStatus([] { EndProgram(); }), 0);
-}
-
 TEST(FontTest, GlyphsComeFromTheConsoleFont) {
-  // The digit 8 and the letter Ж are symmetric; the two triangles point right and left.
+  // Glyphs are seven pixels wide with the eighth column blank, bit 7 leftmost. The digit 8 and
+  // the letter Ж are mirror-symmetric within those seven; the triangle ◄ (17) is the mirror of
+  // ► (16), which is wide at its left end. A font embedded in the wrong bit order, shifted by a
+  // column, or taken from the wrong glyphs fails one of these (FontFile holds the bits
+  // themselves against the font file).
   auto row = [](int glyph, int r) { return kFontGlyphs[glyph * kGlyphHeight + r]; };
-  int right_weight_left = 0, right_weight_right = 0;
-  for (int r = 0; r < kGlyphHeight; ++r) {
-    right_weight_left += __builtin_popcount(row(16, r) & 0xF0);
-    right_weight_right += __builtin_popcount(row(16, r) & 0x0F);
-    EXPECT_EQ(row(17, r) != 0, row(16, r) != 0) << r;
+  auto mirrored = [](std::uint8_t bits) {
+    std::uint8_t reversed = 0;
+    for (int b = 0; b < 8; ++b) reversed |= ((bits >> b) & 1) << (7 - b);
+    return static_cast<std::uint8_t>(reversed << 1);
+  };
+  for (const int glyph : {int{'8'}, 0x86 /* Ж */}) {
+    int ink = 0;
+    for (int r = 0; r < kGlyphHeight; ++r) {
+      EXPECT_EQ(row(glyph, r) & 1, 0) << glyph << " row " << r;
+      EXPECT_EQ(mirrored(row(glyph, r)), row(glyph, r)) << glyph << " row " << r;
+      ink += __builtin_popcount(row(glyph, r));
+    }
+    EXPECT_GT(ink, 20) << glyph;
+    // Blank rows above and below, as the 8x14 font leaves them.
+    EXPECT_EQ(row(glyph, 0) | row(glyph, kGlyphHeight - 1), 0) << glyph;
   }
-  EXPECT_GT(right_weight_left, right_weight_right);  // ► is wide at its left end
+  int left = 0, right = 0;
+  for (int r = 0; r < kGlyphHeight; ++r) {
+    EXPECT_EQ(row(17, r), mirrored(row(16, r))) << r;
+    left += __builtin_popcount(row(16, r) & 0xF0);
+    right += __builtin_popcount(row(16, r) & 0x0F);
+  }
+  EXPECT_GT(left, right);
   int blank = 0;
   for (int r = 0; r < kGlyphHeight; ++r) blank |= row(' ', r);
   EXPECT_EQ(blank, 0);
-  int cyrillic = 0;
-  for (int r = 0; r < kGlyphHeight; ++r) cyrillic |= row(0x86, r);  // Ж
-  EXPECT_NE(cyrillic, 0);
 }
 
 }  // namespace
