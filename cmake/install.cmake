@@ -24,6 +24,7 @@ if(BOMBDROP_TESTS)
   add_test(NAME embed_font_errors
            COMMAND sh "${CMAKE_SOURCE_DIR}/tests/package/embed_font.sh"
                    $<TARGET_FILE:bombdrop-embed-font> "${BOMBDROP_FONT_FILE}")
+  set_tests_properties(embed_font_errors PROPERTIES SKIP_RETURN_CODE 77)
   # The teachers' guide gives, for each height, the distances that hit: measured afresh by
   # replay runs and held against the guide's table.
   add_executable(bombdrop-hit-ranges tests/package/hit_ranges.cpp)

@@ -28,14 +28,29 @@ printf '\066\004\000\016' >no-glyphs      # PSF1 header, 14 rows, nothing after 
 head -c 1000 "$font" >damaged.gz                # cut off in the middle
 cp "$font" unreadable.gz
 chmod 000 unreadable.gz
+skipped=0
+if [ "$(id -u)" -eq 0 ]; then
+  cp "$tool" embed-tool
+  chmod 755 "$work" embed-tool
+  as_user() { setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"; }
+fi
 
 # input | output | what the message must say
 while IFS='|' read -r input output expected; do
   [ -z "$input" ] && continue
-  # Root reads any file: the unreadable case only means something for other users.
-  if [ "$input" = unreadable.gz ] && [ "$(id -u)" -eq 0 ]; then continue; fi
   status=0
-  "$tool" "$input" "$output" 2>message || status=$?
+  if [ "$input" = unreadable.gz ] && [ "$(id -u)" -eq 0 ]; then
+    # Root reads any file: the unreadable case is run as an ordinary user, with a copy of the
+    # tool in this folder, which that user may enter.
+    if ! as_user true 2>/dev/null; then
+      echo "SKIP $input: no way here to run the tool as another user than root"
+      skipped=$((skipped + 1))
+      continue
+    fi
+    as_user ./embed-tool "$input" "$output" 2>message || status=$?
+  else
+    "$tool" "$input" "$output" 2>message || status=$?
+  fi
   if [ "$status" -ne 1 ] || ! grep -q "^bombdrop-embed-font: .*$expected" message ||
     [ "$(wc -l <message)" -ne 1 ] || [ -e "$output" ] || [ -e "$output.part" ]; then
     echo "FAIL $input -> $output: status $status, message: $(cat message)"
@@ -62,5 +77,7 @@ if [ "$status" -ne 1 ] || ! grep -q "folder: cannot write" message || [ ! -d fol
   failures=$((failures + 1))
 fi
 
-[ "$failures" -eq 0 ] && echo "embed font: every case passed"
-exit "$failures"
+[ "$failures" -gt 0 ] && exit "$failures"
+# Reported to CTest as a skip (SKIP_RETURN_CODE), not passed over in silence.
+[ "$skipped" -gt 0 ] && exit 77
+echo "embed font: every case passed"
