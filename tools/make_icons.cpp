@@ -4,10 +4,13 @@
 // 16 pixels. The square is sampled at the monitor's 4:3 shape (the picture's pixels are taller
 // than wide) into RGBA icons with rounded corners:
 //
-//   bombdrop-make-icons DIR [--ico FILE]
+//   bombdrop-make-icons [DIR] [--ico FILE] [--web FOLDER]
 //
-// writes DIR/NxN/apps/bombdrop.png for the usual sizes of the hicolor theme and, with --ico, a
-// Windows icon file holding the sizes that Windows uses.
+// writes DIR/NxN/apps/bombdrop.png for the usual sizes of the hicolor theme; with --ico, a
+// Windows icon file holding the sizes that Windows uses; with --web, the icons of the page
+// installed as an app: icon-192.png and icon-512.png, icon-maskable-512.png (the picture inside
+// the circle a launcher may cut it to, on black) and apple-touch-icon.png (180 px, square and
+// opaque: the tablet rounds it itself).
 #include <png.h>
 
 #include <algorithm>
@@ -29,6 +32,31 @@ using bombdrop::Surface;
 
 constexpr std::array<int, 8> kThemeSizes = {16, 22, 24, 32, 48, 64, 128, 256};
 constexpr std::array<int, 5> kWindowsSizes = {16, 24, 32, 48, 256};
+
+// How the picture sits in an icon: the share of the icon's side it takes (centred), the radius of
+// its corners as a share of its side, and whether the rest is black rather than transparent.
+struct IconShape {
+  double picture;
+  double corners;
+  bool black;
+};
+constexpr IconShape kRounded = {1.0, 0.16, false};
+constexpr IconShape kSquare = {1.0, 0.0, true};
+// A maskable icon may be cut to a circle of 0.4 of its side around the centre: the rounded
+// square's corners (farthest at 0.64 of its side from the centre) stay inside it at 0.6.
+constexpr IconShape kMaskable = {0.6, 0.16, true};
+
+struct WebIcon {
+  const char* name;
+  int size;
+  IconShape shape;
+};
+constexpr std::array<WebIcon, 4> kWebIcons = {{
+    {"icon-192.png", 192, kRounded},
+    {"icon-512.png", 512, kRounded},
+    {"icon-maskable-512.png", 512, kMaskable},
+    {"apple-touch-icon.png", 180, kSquare},
+}};
 
 // Where the intro draws its pictures (screen pixels, inclusive).
 struct Box {
@@ -108,10 +136,12 @@ Canvas DrawCanvas(const Surface& intro) {
   return canvas;
 }
 
-// The canvas sampled into a size x size RGBA image with rounded corners: 8 x 8 samples a pixel.
-std::vector<std::uint8_t> RenderIcon(const Canvas& canvas, const Surface& intro, int size) {
+// The canvas sampled into a size x size RGBA image as `shape` places it: 8 x 8 samples a pixel.
+std::vector<std::uint8_t> RenderIcon(const Canvas& canvas, const Surface& intro, int size,
+                                     const IconShape& shape = kRounded) {
   constexpr int kSamples = 8;
-  const double radius = size * 0.16;
+  const double side = size * shape.picture, offset = (size - side) / 2;
+  const double radius = side * shape.corners;
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4);
   for (int py = 0; py < size; ++py) {
     for (int px = 0; px < size; ++px) {
@@ -119,12 +149,14 @@ std::vector<std::uint8_t> RenderIcon(const Canvas& canvas, const Surface& intro,
       int inside = 0;
       for (int sy = 0; sy < kSamples; ++sy) {
         for (int sx = 0; sx < kSamples; ++sx) {
-          const double u = px + (sx + 0.5) / kSamples, v = py + (sy + 0.5) / kSamples;
-          const double cx = std::clamp(u, radius, size - radius);
-          const double cy = std::clamp(v, radius, size - radius);
+          const double u = px + (sx + 0.5) / kSamples - offset;
+          const double v = py + (sy + 0.5) / kSamples - offset;
+          if (u < 0 || v < 0 || u >= side || v >= side) continue;
+          const double cx = std::clamp(u, radius, side - radius);
+          const double cy = std::clamp(v, radius, side - radius);
           if ((u - cx) * (u - cx) + (v - cy) * (v - cy) > radius * radius) continue;
-          const int x = std::min(canvas.width - 1, static_cast<int>(u / size * canvas.width));
-          const int y = std::min(canvas.height - 1, static_cast<int>(v / size * canvas.height));
+          const int x = std::min(canvas.width - 1, static_cast<int>(u / side * canvas.width));
+          const int y = std::min(canvas.height - 1, static_cast<int>(v / side * canvas.height));
           const std::uint32_t rgb = bombdrop::ColourNumberToRgb(intro.palette[canvas.at(x, y)]);
           sum[0] += (rgb >> 16) & 255;
           sum[1] += (rgb >> 8) & 255;
@@ -132,11 +164,15 @@ std::vector<std::uint8_t> RenderIcon(const Canvas& canvas, const Surface& intro,
           ++inside;
         }
       }
+      // On black, the samples outside the picture count as black; else they are transparent.
+      const int share = shape.black ? kSamples * kSamples : inside;
       std::uint8_t* out = &rgba[(static_cast<std::size_t>(py) * size + px) * 4];
       for (int c = 0; c < 3; ++c) {
-        out[c] = inside ? static_cast<std::uint8_t>(std::lround(sum[c] / inside)) : 0;
+        out[c] = share ? static_cast<std::uint8_t>(std::lround(sum[c] / share)) : 0;
       }
-      out[3] = static_cast<std::uint8_t>(std::lround(255.0 * inside / (kSamples * kSamples)));
+      out[3] = shape.black
+                   ? 255
+                   : static_cast<std::uint8_t>(std::lround(255.0 * inside / (kSamples * kSamples)));
     }
   }
   return rgba;
@@ -194,14 +230,20 @@ int Fail(const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string folder, ico;
-  if (argc == 2) {
-    folder = argv[1];
-  } else if (argc == 4 && std::string(argv[2]) == "--ico") {
-    folder = argv[1];
-    ico = argv[3];
-  } else {
-    std::fprintf(stderr, "usage: %s DIR [--ico FILE]\n", argv[0]);
+  std::string folder, ico, web;
+  bool usage = argc < 2;
+  for (int i = 1; i < argc && !usage; ++i) {
+    const std::string arg = argv[i];
+    if ((arg == "--ico" || arg == "--web") && i + 1 < argc) {
+      (arg == "--ico" ? ico : web) = argv[++i];
+    } else if (folder.empty() && !arg.starts_with("--")) {
+      folder = arg;
+    } else {
+      usage = true;
+    }
+  }
+  if (usage) {
+    std::fprintf(stderr, "usage: %s [DIR] [--ico FILE] [--web FOLDER]\n", argv[0]);
     return 2;
   }
   const bombdrop::ReplayResult run = bombdrop::RunReplay("snap:intro");
@@ -211,6 +253,7 @@ int main(int argc, char** argv) {
   }
   const Canvas canvas = DrawCanvas(intro->second);
   for (const int size : kThemeSizes) {
+    if (folder.empty()) break;
     const std::string side = std::to_string(size);
     const std::filesystem::path apps = std::filesystem::path(folder) / (side + "x" + side) / "apps";
     std::error_code error;
@@ -225,6 +268,16 @@ int main(int argc, char** argv) {
       pngs.push_back(EncodePng(RenderIcon(canvas, intro->second, size), size));
     const std::vector<int> sizes(kWindowsSizes.begin(), kWindowsSizes.end());
     if (!bombdrop::WriteWholeFile(ico, MakeIco(pngs, sizes))) return Fail("cannot write " + ico);
+  }
+  if (!web.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(web, error);
+    for (const WebIcon& icon : kWebIcons) {
+      const std::vector<std::uint8_t> png =
+          EncodePng(RenderIcon(canvas, intro->second, icon.size, icon.shape), icon.size);
+      const std::string path = (std::filesystem::path(web) / icon.name).string();
+      if (png.empty() || !bombdrop::WriteWholeFile(path, png)) return Fail("cannot write " + path);
+    }
   }
   return 0;
 }
