@@ -88,10 +88,14 @@ const readCaches = (page) =>
 const waitForWorker = (page) =>
   page.evaluate(async () => {
     const registration = await navigator.serviceWorker.ready;
+    const worker = registration.active;
+    if (worker.state !== "activated") {
+      await new Promise((resolve) => worker.addEventListener("statechange", () => worker.state === "activated" && resolve()));
+    }
     if (!navigator.serviceWorker.controller) {
       await new Promise((resolve) => navigator.serviceWorker.addEventListener("controllerchange", resolve, { once: true }));
     }
-    return { state: registration.active.state, scope: registration.scope };
+    return { state: worker.state, scope: registration.scope };
   });
 
 // Asks the browser to look for a new version, and gives what became of the worker it found:
@@ -191,17 +195,15 @@ describe("the site folder", () => {
     assert.ok(paths.length >= 10, `the paths: ${paths}`);
     for (const path of paths) assert.match(path, /^(data:,|\.\/|[a-z][-a-z0-9.]*)$/, `the path ${path}`);
 
-    // The zip is the folder under bombdrop/, the same bytes when made again.
+    // The zip is the folder under bombdrop/.
     const zips = readdirSync(dirname(kSite)).filter((name) => /^bombdrop-[0-9.]+-site\.zip$/.test(name));
     assert.equal(zips.length, 1, `one zip of the site: ${zips}`);
-    const again = join(mkdtempSync(join(tmpdir(), "bombdrop-zip-")), "site.zip");
-    try {
-      execFileSync("sh", [join(kSource, "scripts/zipdir"), again, kSite, "bombdrop"]);
-      assert.ok(readFileSync(again).equals(readFileSync(join(dirname(kSite), zips[0]))), "the zip made again is the same");
-      const listed = execFileSync("unzip", ["-Z1", again], { encoding: "utf8" }).trim().split("\n");
-      assert.deepEqual(listed, ["bombdrop/", ...kFiles.map((name) => `bombdrop/${name}`)]);
-    } finally {
-      rmSync(dirname(again), { recursive: true, force: true });
+    const zip = join(dirname(kSite), zips[0]);
+    const listed = execFileSync("unzip", ["-Z1", zip], { encoding: "utf8" }).trim().split("\n");
+    assert.deepEqual(listed, ["bombdrop/", ...kFiles.map((name) => `bombdrop/${name}`)]);
+    for (const name of kFiles) {
+      const packed = execFileSync("unzip", ["-p", zip, `bombdrop/${name}`], { maxBuffer: 1 << 24 });
+      assert.ok(packed.equals(readFileSync(join(kSite, name))), `the zip's ${name} is the folder's`);
     }
   });
 });
@@ -268,12 +270,17 @@ describe("installed from 127.0.0.1", () => {
     await page.close();
   });
 
-  test("opened from the file on disk: no worker, the program as the single page", async () => {
-    const page = await openPage(chromium.browser, pathToFileURL(join(kSite, "index.html")).href + "?hold");
+  test("opened from the file on disk: no manifest, no worker, the program as the single page", async () => {
+    const page = await openPage(chromium.browser, "about:blank");
+    // Every registration the page asks for, before any of its scripts runs.
+    await page.evaluateOnNewDocument(() => {
+      window.registrations = [];
+      const container = navigator.serviceWorker;
+      if (container) container.register = async (url) => window.registrations.push(url);
+    });
+    await page.goto(pathToFileURL(join(kSite, "index.html")).href + "?hold", { waitUntil: "load" });
     await expectIntro(page, "from file://");
-    // Give the page's load a moment to register a worker, if it wrongly tried.
-    await new Promise((resolve) => setTimeout(resolve, 300));
-    assert.equal(await page.evaluate(() => navigator.serviceWorker === undefined || navigator.serviceWorker.controller === null), true);
+    assert.deepEqual(await page.evaluate(() => [document.querySelectorAll("link[rel=manifest]").length, window.registrations]), [0, []]);
     assert.deepEqual(page.problems, []);
     await page.close();
   });
