@@ -4,6 +4,7 @@
 // once its cache is full, and kept at the version in use when a new one has a file missing.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
+import { createHash } from "node:crypto";
 import { appendFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
@@ -116,20 +117,17 @@ const updateWorker = (page) =>
     return found;
   });
 
-// The bytes of each file as the page gets them now.
-const fetchFiles = (page, names) =>
+// The SHA-256 of each file as the page gets it now, and as a folder holds it.
+const fetchDigests = (page, names) =>
   page.evaluate(async (names) => {
     const result = {};
     for (const name of names) {
-      const bytes = new Uint8Array(await (await fetch(name)).arrayBuffer());
-      result[name] = btoa(String.fromCharCode(...bytes.subarray(0, 0x8000))) + ":" + bytes.length;
+      const digest = await crypto.subtle.digest("SHA-256", await (await fetch(name)).arrayBuffer());
+      result[name] = [...new Uint8Array(digest)].map((byte) => byte.toString(16).padStart(2, "0")).join("");
     }
     return result;
   }, names);
-const fileDigest = (folder, name) => {
-  const bytes = readFileSync(join(folder, name));
-  return bytes.subarray(0, 0x8000).toString("base64") + ":" + bytes.length;
-};
+const fileDigest = (folder, name) => createHash("sha256").update(readFileSync(join(folder, name))).digest("hex");
 
 let chromium;
 let references;
@@ -313,7 +311,7 @@ describe("updates", () => {
     assert.match(names[0], /^bombdrop 1\.0\.1-/);
     assert.deepEqual(cached[names[0]], kFiles.filter((name) => name !== "service-worker.js"));
     // Every file as the second version has it, the page started anew included.
-    const served = await fetchFiles(page, kFiles);
+    const served = await fetchDigests(page, kFiles);
     for (const name of kFiles) assert.equal(served[name], fileDigest(second, name), `${name} is the second version's`);
     await page.reload({ waitUntil: "load" });
     await expectIntro(page, "the second version");
