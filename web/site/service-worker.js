@@ -6,8 +6,8 @@
 // the new version gives up and the one in use goes on serving; the browser tries again later.
 "use strict";
 
-// The version and a digest of the files (the same version rebuilt with other files is another
-// cache too), and the files as they lie beside this one. Written when the site is made.
+// The version and a digest of the files and of this worker (the same version rebuilt otherwise is
+// another cache too), and the files as they lie beside this one. Written when the site is made.
 const kVersion = "@SITE_CACHE@";
 const kFiles = [@SITE_FILES@];
 
