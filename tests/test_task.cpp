@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/scenario.h"
 #include "display/codepage.h"
@@ -213,6 +214,60 @@ TEST(DropVerdict, KeysTypedDuringTheFlightAnswerTheQuestion) {
   const Surface s = Snap("type:333 enter space type:7 up type:т snap:menu", "menu");
   EXPECT_EQ(s.palette[0], 1);
   EXPECT_TRUE(TextAt(s, 9, 27, "Краткое условие и исполнение"_cp866, kPageText));
+}
+
+// --- What the back end is told -------------------------------------------------------------
+
+// A headless run that keeps what the program tells its back end of the pupil's work, each with
+// the program time it came at.
+class WorkRecorder : public HeadlessBackend {
+ public:
+  using HeadlessBackend::HeadlessBackend;
+  void EntryOpened() override { Note("opened"); }
+  void DistanceConfirmed() override { Note("confirmed"); }
+  void DropJudged(const DropRecord& drop) override {
+    Note("judged H=" + std::to_string(int(drop.height)) +
+         " S=" + std::to_string(int(drop.distance)) +
+         " right=" + std::to_string(int(drop.right_distance)) + (drop.hit ? " hit" : " miss"));
+  }
+  std::vector<std::string> told;
+  std::vector<std::int64_t> at_us;
+
+ private:
+  void Note(std::string what) {
+    told.push_back(std::move(what));
+    at_us.push_back(ProgramTimeUs());
+  }
+};
+
+TEST(PupilsWork, EachDropIsToldWithTheEntrysStartAndEnter) {
+  // A refusal, a miss at 500 m, yes with a Cyrillic letter, a hit at 350 m, no; then the
+  // demonstration, whose drop is no work of the pupil's, and an entry left with Esc.
+  std::string error;
+  auto tokens = ParseReplayTokens(std::string(kToEntry) +
+                                      "wait:10000 type:100 enter space type:230 enter type:н "
+                                      "type:279 enter type:т down down enter up up enter esc",
+                                  error);
+  ASSERT_TRUE(tokens) << error;
+  WorkRecorder backend(std::move(*tokens));
+  StartDisplay(backend);
+  try {
+    RunProgram();
+  } catch (const ProgramEnd&) {
+  }
+  const std::vector<std::string> expected = {
+      "opened", "confirmed", "judged H=500 S=230 right=333 miss",
+      "opened", "confirmed", "judged H=350 S=279 right=279 hit",
+      "opened",
+  };
+  EXPECT_EQ(backend.told, expected);
+  ASSERT_EQ(backend.at_us.size(), expected.size());
+  // The entry is open from before the first key, through the refusal, to the Enter that takes
+  // S; the drop's 540 steps of 10 ms lie between that Enter and the verdict.
+  EXPECT_LT(backend.at_us[0], 10000000);
+  EXPECT_GE(backend.at_us[1], 10000000);
+  EXPECT_GE(backend.at_us[2] - backend.at_us[1], 5400000);
+  EXPECT_LT(backend.at_us[2] - backend.at_us[1], 7000000);
 }
 
 }  // namespace

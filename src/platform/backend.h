@@ -29,6 +29,14 @@ struct ProgramEnd {
   int status;
 };
 
+// A drop of the pupil's that has ended, with the program's own verdict.
+struct DropRecord {
+  float height = 0;          // m
+  float distance = 0;        // S as the pupil entered it, m
+  float right_distance = 0;  // the S that hits the tank at this height, m
+  bool hit = false;          // the bomb's probes found the tank
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -46,6 +54,15 @@ class Backend {
 
   // Ends the process (by throwing ProgramEnd once the back end has let go of its resources).
   [[noreturn]] virtual void End(int status, const Surface& surface) = 0;
+
+  // The pupil's work, as it happens, for a back end that hands it on (the page, to a learning
+  // platform); the back end takes the time of each call itself. By default nothing is done.
+  // The field for S opens at a new height:
+  virtual void EntryOpened() {}
+  // Enter has taken an S in the range; its drop follows:
+  virtual void DistanceConfirmed() {}
+  // That drop has ended (the demonstration's drops are not the pupil's and are not told):
+  virtual void DropJudged(const DropRecord&) {}
 };
 
 }  // namespace bombdrop

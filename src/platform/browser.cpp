@@ -58,6 +58,13 @@ EM_JS(void, page_waiting_for_key, (double keys_taken, const char* last_key, int 
 EM_JS(void, page_program_ended, (int status), {
   Module.bombdrop.programEnded(status);
 });
+EM_JS(void, page_drop_judged, (double height, double distance, double right_distance, int hit,
+                               double began, double confirmed), {
+  if (Module.bombdrop.dropJudged) {
+    Module.bombdrop.dropJudged({height: height, distance: distance, rightDistance: right_distance,
+                                hit: hit !== 0, began: began, confirmed: confirmed});
+  }
+});
 EM_ASYNC_JS(void, page_stay_ended, (), {
   await new Promise(function() {});
 });
@@ -123,6 +130,14 @@ class BrowserBackend : public Backend {
   std::string TakeKey(const Surface& surface) override;
   void AwaitStopKey(const Surface& surface) override;
   [[noreturn]] void End(int status, const Surface& surface) override;
+  // The page reports the pupil's drops to a learning platform: the times are the wall clock's,
+  // in ms since 1970, as the platform's records want them.
+  void EntryOpened() override { entry_opened_ms_ = emscripten_date_now(); }
+  void DistanceConfirmed() override { distance_confirmed_ms_ = emscripten_date_now(); }
+  void DropJudged(const DropRecord& drop) override {
+    page_drop_judged(drop.height, drop.distance, drop.right_distance, drop.hit ? 1 : 0,
+                     entry_opened_ms_, distance_confirmed_ms_);
+  }
 
   void QueueKey(std::string key, bool repeat);
   const void* NextFrame();
@@ -143,6 +158,8 @@ class BrowserBackend : public Backend {
   KeyBuffer keys_;
   int empty_polls_ = 0;
   bool ended_ = false;
+  double entry_opened_ms_ = 0;
+  double distance_confirmed_ms_ = 0;
 
   // What the page learns when the program waits for a key (for the tests of the page).
   const bool hold_at_polls_;

@@ -282,6 +282,8 @@ DropReport RunDrop(Scenario& scenario, std::string& retry_answer, float& demo_mo
 
   report.tank_hit = IsSet(r.TankHit);
   if (demo_mode == 100) return report;
+  CurrentBackend().DropJudged(
+      {FlightHeight(s), s.Distance, s.Answers[TableIndex(s.HeightIndex)], report.tank_hit});
   AskForRetry(r, retry_answer);
   return report;
 }

@@ -211,7 +211,9 @@ bool AnsweredYes(const std::string& answer) {
 void RunShortStatement(Scenario& scenario, std::string& retry_answer) {
   for (;;) {
     DrawPage(scenario);
+    CurrentBackend().EntryOpened();
     if (!ReadDistance(scenario)) return;
+    CurrentBackend().DistanceConfirmed();
     float demo_mode = 0;
     RunDrop(scenario, retry_answer, demo_mode);
     if (!AnsweredYes(retry_answer)) return;
