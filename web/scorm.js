@@ -62,16 +62,20 @@
   let api = null; // the run-time while the page reports to it
   const noted = new Set();
 
-  function note(what, code) {
+  // `code` is the run-time's error code, or what a call that threw said (`thrown` set).
+  function note(what, code, thrown = false) {
     if (noted.has(code)) return;
     noted.add(code);
     let text = "";
-    try {
-      text = String(api.LMSGetErrorString(code));
-    } catch (error) {
-      text = "";
+    if (!thrown) {
+      try {
+        text = String(api.LMSGetErrorString(code));
+      } catch (error) {
+        text = "";
+      }
     }
-    console.warn(`bombdrop: the learning platform refused ${what}: error ${code}${text ? " " + text : ""}`);
+    const error = thrown ? `thrown: ${code}` : `error ${code}${text ? " " + text : ""}`;
+    console.warn(`bombdrop: the learning platform refused ${what}: ${error}`);
   }
 
   // Calls `name`; a result other than "true" (or an empty value read) asks the run-time for its
@@ -82,7 +86,7 @@
     try {
       result = String(api[name](...args));
     } catch (error) {
-      note(what, "thrown: " + (error && error.message ? error.message : String(error)));
+      note(what, error && error.message ? error.message : String(error), true);
       return "";
     }
     const getter = name === "LMSGetValue";

@@ -349,7 +349,7 @@ describe("in a learning platform", () => {
   test("run-times that refuse every value or throw: the pictures stay exact, each error noted once", { timeout: 120000 }, async () => {
     for (const [kind, notes] of [
       ["refusing", [/refused cmi\.core\.lesson_status = incomplete: error 405/, /refused the commit: error 101/]],
-      ["throwing", [/refused cmi\.core\.lesson_status: error thrown: the platform is down/]],
+      ["throwing", [/refused cmi\.core\.lesson_status: thrown: the platform is down/]],
     ]) {
       const { calls, messages } = await sessions[kind];
       assert.equal(calls.filter(([name]) => name === "LMSCommit").length, 2, `${kind}: still a commit per drop`);
