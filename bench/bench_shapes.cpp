@@ -5,7 +5,7 @@
 #include "display/picture.h"
 #include "display/shapes.h"
 #include "display/surface.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "screens/screens.h"
 
 namespace bombdrop {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/backend.h"
+#include "display/backend.h"
 #include "platform/window.h"
 #include "replay_run.h"
 

@@ -1,6 +1,6 @@
 // Writing one snapshot: the screen encoded as the PNG file the replay runner writes, in memory
 // and through to a file, for the pictures a session leaves on the screen most often.
-#include "platform/snapshot.h"
+#include "platform/headless/snapshot.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/snapshot_zlib.h"
+#include "display/backend.h"
+#include "platform/headless/snapshot_zlib.h"
 #include "replay_run.h"
 
 namespace bombdrop {

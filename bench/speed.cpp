@@ -17,7 +17,7 @@
 
 #include "app/scenario.h"
 #include "display/surface.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "replay_run.h"
 #include "screens/screens.h"
 #include "task/task.h"

@@ -10,7 +10,7 @@ set(BOMBDROP_APP_ID org.bombdrop.bombdrop)
 
 # The icons of the hicolor theme, drawn at build time from the program's own pictures.
 add_executable(bombdrop-make-icons tools/make_icons.cpp)
-target_link_libraries(bombdrop-make-icons PRIVATE bombdrop_core)
+target_link_libraries(bombdrop-make-icons PRIVATE bombdrop_replay_run)
 set(BOMBDROP_ICON_DIR "${CMAKE_BINARY_DIR}/icons")
 add_custom_command(
   OUTPUT "${BOMBDROP_ICON_DIR}/256x256/apps/bombdrop.png" "${CMAKE_BINARY_DIR}/bombdrop.ico"
@@ -28,7 +28,7 @@ if(BOMBDROP_TESTS)
   # The teachers' guide gives, for each height, the distances that hit: measured afresh by
   # replay runs and held against the guide's table.
   add_executable(bombdrop-hit-ranges tests/package/hit_ranges.cpp)
-  target_link_libraries(bombdrop-hit-ranges PRIVATE bombdrop_core)
+  target_link_libraries(bombdrop-hit-ranges PRIVATE bombdrop_replay_run)
   add_test(NAME guide_hit_ranges
            COMMAND bombdrop-hit-ranges --check "${CMAKE_SOURCE_DIR}/README.ru.md")
 endif()

@@ -1,9 +1,8 @@
 # The Windows build, cross-compiled with cmake/mingw-w64.cmake: the Win32 window back end, the
 # two programs with their resources, the portable tests run through wine, the ZIP package.
-# Included by the top-level CMakeLists.txt once the core library is defined; Windows has neither
-# SDL2 nor libpng, and the core writes its snapshots through zlib alone.
-
-target_link_libraries(bombdrop_core PUBLIC ZLIB::ZLIB)
+# Included by the top-level CMakeLists.txt once the core, shared and headless libraries are
+# defined; Windows has neither SDL2 nor libpng, and the headless back end writes its snapshots
+# through zlib alone.
 
 # The icon, drawn by bombdrop-make-icons of a native build (scripts/windows makes it).
 set(BOMBDROP_WINDOWS_ICON "" CACHE FILEPATH "The program's icon (.ico) for the Windows resource")
@@ -35,9 +34,12 @@ enable_language(RC)
 # The resource texts are UTF-8; windres reads them as such with this code page.
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
 
-add_library(bombdrop_window STATIC src/platform/win32.cpp src/platform/keys_win32.cpp)
-target_link_libraries(bombdrop_window PUBLIC bombdrop_core user32 gdi32 winmm)
-target_compile_definitions(bombdrop_window PRIVATE UNICODE _UNICODE)
+# bombdrop_win32: the Win32 window back end; bombdrop_window names it here.
+file(GLOB WIN32_SOURCES CONFIGURE_DEPENDS src/platform/win32/*.cpp)
+add_library(bombdrop_win32 STATIC ${WIN32_SOURCES})
+target_link_libraries(bombdrop_win32 PUBLIC bombdrop_platform user32 gdi32 winmm)
+target_compile_definitions(bombdrop_win32 PRIVATE UNICODE _UNICODE)
+add_library(bombdrop_window ALIAS bombdrop_win32)
 
 add_executable(bombdrop WIN32 src/app/main.cpp "${BOMBDROP_RESOURCE_DIR}/bombdrop.rc")
 target_link_libraries(bombdrop PRIVATE bombdrop_window)
@@ -45,7 +47,7 @@ target_link_libraries(bombdrop PRIVATE bombdrop_window)
 # A console program: its messages reach the console it runs in. Its arguments come as UTF-16
 # through wmain.
 add_executable(bombdrop-replay tools/replay.cpp "${BOMBDROP_RESOURCE_DIR}/bombdrop-replay.rc")
-target_link_libraries(bombdrop-replay PRIVATE bombdrop_core)
+target_link_libraries(bombdrop-replay PRIVATE bombdrop_replay_run)
 target_link_options(bombdrop-replay PRIVATE -municode)
 
 option(BOMBDROP_TESTS "Build the tests" ON)
@@ -65,7 +67,7 @@ if(BOMBDROP_TESTS)
        tests/windows/win32_*.cpp)
   list(FILTER TEST_SOURCES EXCLUDE REGEX "/tests/test_(replay.*|window.*)\\.cpp$")
   add_executable(bombdrop_tests ${TEST_SOURCES})
-  target_link_libraries(bombdrop_tests PRIVATE bombdrop_window gtest gtest_main)
+  target_link_libraries(bombdrop_tests PRIVATE bombdrop_window bombdrop_replay_run gtest gtest_main)
   target_include_directories(bombdrop_tests PRIVATE tests)
   target_compile_definitions(bombdrop_tests PRIVATE BOMBDROP_FONT_FILE="${BOMBDROP_FONT_FILE}")
   include(GoogleTest)
@@ -74,7 +76,7 @@ if(BOMBDROP_TESTS)
 
   # The Win32 window's pace: the drop of the demonstration timed on the wall clock.
   add_executable(bombdrop-pace-win32 tests/windows/pace.cpp)
-  target_link_libraries(bombdrop-pace-win32 PRIVATE bombdrop_window)
+  target_link_libraries(bombdrop-pace-win32 PRIVATE bombdrop_window bombdrop_headless)
 endif()
 
 # bombdrop-<version>-windows.zip: the two programs, stripped.

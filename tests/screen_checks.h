@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "display/codepage.h"
+#include "display/font.h"
 #include "display/surface.h"
-#include "platform/font.h"
 
 namespace bombdrop {
 

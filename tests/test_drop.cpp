@@ -7,7 +7,7 @@
 
 #include "app/scenario.h"
 #include "display/surface.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "screen_checks.h"
 #include "screens/screens.h"
 #include "task/task.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "display/font.h"
 #include "display/surface.h"
-#include "platform/font.h"
-#include "platform/headless.h"
-#include "platform/snapshot.h"
+#include "platform/headless/headless.h"
+#include "platform/headless/snapshot.h"
 #include "replay_run.h"
 
 namespace bombdrop {

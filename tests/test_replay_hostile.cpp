@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "replay_run.h"
 
 namespace bombdrop {

@@ -11,10 +11,10 @@
 
 #include "app/scenario.h"
 #include "display/codepage.h"
+#include "display/font.h"
 #include "display/shapes.h"
 #include "display/surface.h"
-#include "platform/font.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "replay_run.h"
 #include "screen_checks.h"
 #include "screens/screens.h"

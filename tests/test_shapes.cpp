@@ -14,7 +14,7 @@
 #include "display/shapes.h"
 #include "display/surface.h"
 #include "midpoint_walk.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 namespace bombdrop {
 namespace {

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "display/font.h"
 #include "display/picture.h"
 #include "display/shapes.h"
 #include "display/surface.h"
-#include "platform/font.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 namespace bombdrop {
 namespace {

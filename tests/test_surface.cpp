@@ -5,9 +5,9 @@
 #include <string>
 
 #include "display/codepage.h"
+#include "display/font.h"
 #include "display/surface.h"
-#include "platform/font.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 namespace bombdrop {
 namespace {

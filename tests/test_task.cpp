@@ -8,9 +8,9 @@
 
 #include "app/scenario.h"
 #include "display/codepage.h"
+#include "display/font.h"
 #include "display/surface.h"
-#include "platform/font.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "replay_run.h"
 #include "screen_checks.h"
 #include "task/task.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "display/codepage.h"
-#include "platform/keys.h"
+#include "platform/sdl/keys.h"
 #include "platform/window.h"
 
 namespace bombdrop {

@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
   if (!out) return Fail(output, std::string("cannot write: ") + std::strerror(errno));
   std::fprintf(out,
                "// Generated at build time from %s. Do not edit.\n"
-               "#include \"platform/font.h\"\n\nnamespace bombdrop {\n"
+               "#include \"display/font.h\"\n\nnamespace bombdrop {\n"
                "const std::array<std::uint8_t, kFontBytes> kFontGlyphs = {\n",
                font);
   for (int i = 0; i < kGlyphs * kHeight; ++i) {

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
+#include "display/backend.h"
 #include "platform/files.h"
 #include "replay_run.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/scenario.h"
 #include "display/surface.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 namespace bombdrop {
 namespace {

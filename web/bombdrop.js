@@ -1,7 +1,7 @@
 // The page around the program: the canvas and its place, frames in step with the display, the
 // sleeps of the program's delays and polls, full screen, the on-screen keys of a touch device and
-// the start again after the end. The program's side is src/platform/browser.cpp; it reaches this
-// page through Module.bombdrop.
+// the start again after the end. The program's side is src/platform/browser/browser.cpp; it
+// reaches this page through Module.bombdrop.
 "use strict";
 (function () {
   const kWidth = 640;

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/scenario.h"
-#include "platform/backend.h"
-#include "platform/headless.h"
+#include "display/backend.h"
+#include "platform/headless/headless.h"
 #include "task/task.h"
 
 namespace bombdrop {

@@ -20,7 +20,7 @@
 #include "app/scenario.h"
 #include "display/surface.h"
 #include "drop_pace.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/window.h"
 #include "screens/screens.h"
 #include "task/task.h"

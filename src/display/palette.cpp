@@ -1,4 +1,4 @@
-#include "platform/backend.h"
+#include "display/backend.h"
 
 namespace bombdrop {
 

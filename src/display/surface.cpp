@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "display/bit_spread.h"
-#include "platform/font.h"
+#include "display/font.h"
 
 namespace bombdrop {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/backend.h"
+#include "display/backend.h"
 
 namespace bombdrop {
 

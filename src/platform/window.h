@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
+#include "display/backend.h"
 #include "platform/window_geometry.h"
 
 namespace bombdrop {

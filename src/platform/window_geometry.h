@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/backend.h"
+#include "display/backend.h"
 
 namespace bombdrop {
 

@@ -11,7 +11,7 @@
 #include "display/picture.h"
 #include "display/shapes.h"
 #include "display/surface.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 namespace {
 

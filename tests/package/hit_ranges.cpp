@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
+#include "display/backend.h"
 #include "replay_run.h"
 
 namespace {

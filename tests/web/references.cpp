@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/files.h"
-#include "platform/snapshot.h"
+#include "platform/headless/snapshot.h"
 #include "replay_run.h"
 
 int main(int argc, char** argv) {

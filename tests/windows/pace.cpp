@@ -15,7 +15,7 @@
 #include "../../bench/pace/drop_pace.h"
 #include "app/scenario.h"
 #include "display/surface.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/window.h"
 #include "screens/screens.h"
 #include "task/task.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
+#include "display/backend.h"
 #include "platform/picture_scale.h"
 #include "platform/window_geometry.h"
 

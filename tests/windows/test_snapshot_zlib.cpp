@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/snapshot.h"
-#include "platform/snapshot_zlib.h"
+#include "platform/headless/snapshot.h"
+#include "platform/headless/snapshot_zlib.h"
 #include "replay_run.h"
 
 namespace bombdrop {

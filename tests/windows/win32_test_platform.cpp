@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "platform/keys_win32.h"
+#include "platform/win32/keys.h"
 
 namespace bombdrop {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/browser.h"
+#include "platform/browser/browser.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "display/backend.h"
 #include "display/codepage.h"
 #include "display/surface.h"
-#include "platform/backend.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/key_buffer.h"
 #include "platform/window.h"
 #include "platform/window_geometry.h"

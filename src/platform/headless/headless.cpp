@@ -1,4 +1,4 @@
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 #include <charconv>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "display/codepage.h"
-#include "platform/snapshot.h"
+#include "platform/headless/snapshot.h"
 
 namespace bombdrop {
 namespace {

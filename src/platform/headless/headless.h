@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/backend.h"
+#include "display/backend.h"
 #include "platform/message_quote.h"
 
 namespace bombdrop {

@@ -1,4 +1,4 @@
-#include "platform/snapshot.h"
+#include "platform/headless/snapshot.h"
 
 #include <png.h>
 #include <zlib.h>

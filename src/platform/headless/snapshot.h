@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
+#include "display/backend.h"
 
 namespace bombdrop {
 

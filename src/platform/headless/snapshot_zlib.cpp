@@ -1,4 +1,4 @@
-#include "platform/snapshot_zlib.h"
+#include "platform/headless/snapshot_zlib.h"
 
 #include <zlib.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/files.h"
-#include "platform/snapshot.h"
+#include "platform/headless/snapshot.h"
 #endif
 
 namespace bombdrop {

@@ -25,11 +25,11 @@
 #include <X11/Xutil.h>
 #endif
 
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/key_buffer.h"
-#include "platform/keys.h"
 #include "platform/message_quote.h"
 #include "platform/picture_scale.h"
+#include "platform/sdl/keys.h"
 
 namespace bombdrop {
 

@@ -1,4 +1,4 @@
-#include "platform/keys_win32.h"
+#include "platform/win32/keys.h"
 
 #include <windows.h>
 

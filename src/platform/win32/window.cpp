@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/key_buffer.h"
-#include "platform/keys_win32.h"
 #include "platform/picture_scale.h"
+#include "platform/win32/keys.h"
 #include "platform/window.h"
 
 // Windows 10 1803 and later; the headers of the cross compiler do not name it yet.
