@@ -37,6 +37,9 @@ struct DropRecord {
   bool hit = false;          // the bomb's probes found the tank
 };
 
+// One count of a counted delay, in program time as on the wall clock.
+constexpr std::int64_t kMicrosecondsPerCount = 10;
+
 class Backend {
  public:
   virtual ~Backend() = default;

@@ -15,7 +15,6 @@
 #include "display/backend.h"
 #include "display/codepage.h"
 #include "display/surface.h"
-#include "platform/headless/headless.h"
 #include "platform/key_buffer.h"
 #include "platform/window.h"
 #include "platform/window_geometry.h"

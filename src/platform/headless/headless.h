@@ -88,7 +88,4 @@ class HeadlessBackend : public Backend {
   std::string error_;
 };
 
-// One count of a counted delay in program time.
-constexpr std::int64_t kMicrosecondsPerCount = 10;
-
 }  // namespace bombdrop

@@ -25,7 +25,6 @@
 #include <X11/Xutil.h>
 #endif
 
-#include "platform/headless/headless.h"
 #include "platform/key_buffer.h"
 #include "platform/message_quote.h"
 #include "platform/picture_scale.h"

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless.h"
 #include "platform/key_buffer.h"
 #include "platform/picture_scale.h"
 #include "platform/win32/keys.h"
