@@ -12,6 +12,7 @@
 
 #include "display/codepage.h"
 #include "platform/sdl/keys.h"
+#include "platform/sdl/window.h"
 #include "platform/window.h"
 
 namespace bombdrop {

@@ -1,14 +1,11 @@
-#include "platform/window.h"
+// The SDL window back end itself: the window, its events and keys, the pace of its frames and
+// of the counted delays. Its picture outputs, X11 extras and end signals have files of their own.
+#include "platform/sdl/window.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <dlfcn.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <bitset>
 #include <chrono>
 #include <climits>
 #include <cstdint>
@@ -16,19 +13,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
-
-#if defined(SDL_VIDEO_DRIVER_X11)
-#include <X11/Xutil.h>
-#endif
 
 #include "platform/key_buffer.h"
 #include "platform/message_quote.h"
 #include "platform/picture_scale.h"
+#include "platform/sdl/end_signals.h"
 #include "platform/sdl/keys.h"
+#include "platform/sdl/picture_output.h"
+#include "platform/sdl/x11.h"
+#include "platform/window.h"
 
 namespace bombdrop {
 
@@ -75,57 +70,6 @@ void ChooseDisplayDrivers() {
   if (!list.empty()) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, list.c_str(), SDL_HINT_DEFAULT);
 }
 
-// Ctrl+C, a kill and the terminal going away end the program as a close of its window does. A
-// thread of its own waits for them, so that they reach a program asleep until its window has
-// something to tell: a signal handler could not wake it.
-std::mutex window_open_mutex;
-bool window_open = false;  // a signal now is a close; without a window it takes its own course
-
-void WatchForEndSignals() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    sigset_t set;
-    sigemptyset(&set);
-    bool any = false;
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
-      // A signal ignored from the start (nohup, a job in the background) stays ignored.
-      struct sigaction action {};
-      if (sigaction(sig, nullptr, &action) == 0 && action.sa_handler != SIG_IGN) {
-        sigaddset(&set, sig);
-        any = true;
-      }
-    }
-    if (!any) return;
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    std::thread([set] {
-      for (;;) {
-        int sig = 0;
-        if (sigwait(&set, &sig) != 0) continue;
-        {
-          const std::lock_guard<std::mutex> lock(window_open_mutex);
-          if (window_open) {
-            SDL_Event quit{};
-            quit.type = SDL_QUIT;
-            SDL_PushEvent(&quit);
-            continue;
-          }
-        }
-        sigset_t one;
-        sigemptyset(&one);
-        sigaddset(&one, sig);
-        signal(sig, SIG_DFL);
-        pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
-        raise(sig);
-      }
-    }).detach();
-  });
-}
-
-void MarkWindowOpen(bool open) {
-  const std::lock_guard<std::mutex> lock(window_open_mutex);
-  window_open = open;
-}
-
 // A graphics device that drawing can reach directly: a render node of the kernel's graphics
 // driver that this user may open.
 bool HasRenderNode() {
@@ -138,162 +82,6 @@ bool HasRenderNode() {
   return false;
 }
 
-// The window's X display, for what SDL does not do: a display connection that breaks, the title
-// in the form of older window managers, full screen without a window manager, and whether the
-// display lets its clients draw on a graphics device. The functions are those of the X library
-// that SDL has loaded already.
-namespace x11 {
-#if defined(SDL_VIDEO_DRIVER_X11)
-struct Library {
-  XErrorHandler (*SetErrorHandler)(XErrorHandler) = nullptr;
-  XIOErrorHandler (*SetIOErrorHandler)(XIOErrorHandler) = nullptr;
-  Bool (*QueryExtension)(Display*, const char*, int*, int*, int*) = nullptr;
-  Atom (*InternAtom)(Display*, const char*, Bool) = nullptr;
-  int (*GetWindowProperty)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*,
-                           unsigned long*, unsigned long*, unsigned char**) = nullptr;
-  int (*Free)(void*) = nullptr;
-  int (*Utf8TextListToTextProperty)(Display*, char**, int, XICCEncodingStyle,
-                                    XTextProperty*) = nullptr;
-  void (*SetTextProperty)(Display*, Window, XTextProperty*, Atom) = nullptr;
-  int (*Flush)(Display*) = nullptr;
-};
-
-Library xlib;
-Display* display = nullptr;
-Window guarded_window = 0;
-bool window_gone = false;
-XErrorHandler previous_error_handler = nullptr;
-char display_name[128] = "";
-
-template <typename F>
-bool Load(void* library, const char* name, F& function) {
-  function = reinterpret_cast<F>(dlsym(library, name));
-  return function != nullptr;
-}
-
-// Finds the window's display; false when the window is not on X.
-bool Attach(SDL_Window* window) {
-  display = nullptr;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-  if (!library) return false;
-  const bool loaded =
-      Load(library, "XSetErrorHandler", xlib.SetErrorHandler) &&
-      Load(library, "XSetIOErrorHandler", xlib.SetIOErrorHandler) &&
-      Load(library, "XQueryExtension", xlib.QueryExtension) &&
-      Load(library, "XInternAtom", xlib.InternAtom) &&
-      Load(library, "XGetWindowProperty", xlib.GetWindowProperty) &&
-      Load(library, "XFree", xlib.Free) &&
-      Load(library, "Xutf8TextListToTextProperty", xlib.Utf8TextListToTextProperty) &&
-      Load(library, "XSetTextProperty", xlib.SetTextProperty) &&
-      Load(library, "XFlush", xlib.Flush);
-  dlclose(library);  // SDL keeps it loaded
-  if (!loaded) return false;
-  display = info.info.x11.display;
-  guarded_window = info.info.x11.window;
-  std::snprintf(display_name, sizeof display_name, "%s", DisplayString(display));
-  return true;
-}
-
-// A window that another program destroys is a close like any other.
-int OnError(Display* d, XErrorEvent* error) {
-  const bool about_window = error->error_code == BadWindow || error->error_code == BadDrawable;
-  if (window_gone || (about_window && error->resourceid == guarded_window)) {
-    window_gone = true;
-    return 0;
-  }
-  return previous_error_handler ? previous_error_handler(d, error) : 0;
-}
-
-// A display connection that breaks ends the program: the X library cannot go on after it.
-int OnConnectionLost(Display*) {
-  std::fprintf(stderr, "bombdrop: the connection to the display \"%s\" was lost\n", display_name);
-  std::_Exit(1);
-}
-
-// Replaces the X library's own handlers, which would end the process with no word of why.
-void Guard() {
-  if (!display) return;
-  window_gone = false;
-  previous_error_handler = xlib.SetErrorHandler(OnError);
-  xlib.SetIOErrorHandler(OnConnectionLost);
-}
-
-bool WindowGone() {
-  return window_gone;
-}
-
-// Whether the display hands graphics devices to its clients (a virtual display does not).
-bool OffersDirectRendering() {
-  if (!display) return true;  // another kind of display: the render node alone decides
-  int opcode = 0, event = 0, error = 0;
-  return xlib.QueryExtension(display, "DRI3", &opcode, &event, &error) ||
-         xlib.QueryExtension(display, "DRI2", &opcode, &event, &error);
-}
-
-// Whether a window manager runs that puts windows into full screen when they ask.
-bool WindowManagerOffersFullScreen() {
-  if (!display) return true;
-  const Window root = DefaultRootWindow(display);
-  const auto property = [&](const char* name, Atom type, unsigned long& count) {
-    Atom actual = 0;
-    int format = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    count = 0;
-    if (xlib.GetWindowProperty(display, root, xlib.InternAtom(display, name, False), 0, 4096, False,
-                               type, &actual, &format, &count, &after, &data) != Success ||
-        actual != type || format != 32) {
-      if (data) xlib.Free(data);
-      count = 0;
-      return std::vector<unsigned long>{};
-    }
-    const auto* items = reinterpret_cast<const unsigned long*>(data);
-    std::vector<unsigned long> values(items, items + count);
-    xlib.Free(data);
-    return values;
-  };
-  unsigned long count = 0;
-  if (property("_NET_SUPPORTING_WM_CHECK", XA_WINDOW, count).empty()) return false;
-  const Atom full_screen = xlib.InternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-  const auto supported = property("_NET_SUPPORTED", XA_ATOM, count);
-  return std::find(supported.begin(), supported.end(), full_screen) != supported.end();
-}
-
-// The title in the form every window manager reads: WM_NAME and WM_ICON_NAME as compound text
-// (the Cyrillic letters have no place in the plain Latin-1 form). Newer window managers read the
-// UTF-8 title that SDL sets beside it.
-void SetLegacyTitle(const char* utf8) {
-  if (!display) return;
-  char* list[] = {const_cast<char*>(utf8)};
-  XTextProperty text{};
-  if (xlib.Utf8TextListToTextProperty(display, list, 1, XStdICCTextStyle, &text) != Success) return;
-  xlib.SetTextProperty(display, guarded_window, &text, XA_WM_NAME);
-  xlib.SetTextProperty(display, guarded_window, &text, XA_WM_ICON_NAME);
-  xlib.Free(text.value);
-  xlib.Flush(display);
-}
-
-#else
-bool Attach(SDL_Window*) {
-  return false;
-}
-void Guard() {}
-bool WindowGone() {
-  return false;
-}
-bool OffersDirectRendering() {
-  return true;
-}
-bool WindowManagerOffersFullScreen() {
-  return true;
-}
-void SetLegacyTitle(const char*) {}
-#endif
-}  // namespace x11
-
 using Clock = std::chrono::steady_clock;
 
 // A delay that has fallen this far behind the clock (a slow machine, a long drawing) is not
@@ -303,208 +91,6 @@ constexpr auto kLargestLag = std::chrono::milliseconds(100);
 constexpr auto kBriefPoll = std::chrono::milliseconds(1);
 
 using Rows = PictureRows;
-
-// Where a picture goes and how it is drawn there: the two ways below.
-class PictureOutput {
- public:
-  virtual ~PictureOutput() = default;
-  // Presents `surface`: `changed` marks the rows that differ from the last call, `whole` asks
-  // for the whole window to be painted again (its size changed, it was uncovered, ...).
-  virtual void Present(const Surface& surface, const Rows& changed, bool whole) = 0;
-  // The size of the area to draw into now.
-  virtual PixelSize OutputSize() = 0;
-  // The largest area the output can draw into (0 for no limit of its own).
-  virtual PixelSize LargestOutput() { return {}; }
-  // Everything on the graphics device was lost; false when it cannot be made again.
-  virtual bool Restore() { return true; }
-};
-
-// Through SDL's renderer on a graphics device: the picture as a texture, enlarged by whole
-// factors on the device, then reduced smoothly to the window.
-class RendererOutput : public PictureOutput {
- public:
-  explicit RendererOutput(SDL_Renderer* renderer) : renderer_(renderer) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-      max_texture_ = {info.max_texture_width, info.max_texture_height};
-    }
-  }
-  ~RendererOutput() override {
-    if (x11::WindowGone()) return;  // see WindowBackend::Shutdown
-    if (enlarged_) SDL_DestroyTexture(enlarged_);
-    if (picture_) SDL_DestroyTexture(picture_);
-    SDL_DestroyRenderer(renderer_);
-  }
-  bool Restore() override {
-    if (enlarged_) SDL_DestroyTexture(enlarged_);
-    if (picture_) SDL_DestroyTexture(picture_);
-    enlarged_ = nullptr;
-    enlarged_scale_ = {};
-    picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 kScreenWidth, kScreenHeight);
-    if (!picture_) return false;
-    SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
-    SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
-    return true;
-  }
-  void TargetsLost() { enlarged_current_ = false; }
-  PixelSize OutputSize() override {
-    PixelSize size;
-    SDL_GetRendererOutputSize(renderer_, &size.width, &size.height);
-    return size;
-  }
-  PixelSize LargestOutput() override { return max_texture_; }
-
-  void Present(const Surface& surface, const Rows& changed, bool whole) override {
-    if (changed.any() || whole) {
-      Upload(surface, changed.any() ? changed : Rows().set());
-      enlarged_current_ = false;
-    }
-    const PixelSize out = OutputSize();
-    const PixelRect rect = PictureRect(out.width, out.height);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (rect.width > 0) {
-      const SDL_Rect to{rect.x, rect.y, rect.width, rect.height};
-      if (PrepareEnlarged(rect)) {
-        SDL_RenderCopy(renderer_, enlarged_, nullptr, &to);
-      } else {  // no enlarging on this renderer: one smooth step then
-        SDL_SetTextureScaleMode(picture_, SDL_ScaleModeLinear);
-        SDL_RenderCopy(renderer_, picture_, nullptr, &to);
-        SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
-      }
-    }
-    SDL_RenderPresent(renderer_);
-  }
-
- private:
-  // Only the band of rows that changed goes to the device.
-  void Upload(const Surface& surface, const Rows& changed) {
-    int first = 0, last = kScreenHeight - 1;
-    while (!changed[first]) ++first;
-    while (!changed[last]) --last;
-    const SDL_Rect band{0, first, kScreenWidth, last - first + 1};
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(picture_, &band, &pixels, &pitch) != 0) return;
-    const auto colours = PictureColours(surface);
-    for (int y = first; y <= last; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
-                                                   (y - first) * pitch);
-      const std::uint8_t* attributes = surface.pixels.data() + y * kScreenWidth;
-      for (int x = 0; x < kScreenWidth; ++x) row[x] = colours[attributes[x] & 15];
-    }
-    SDL_UnlockTexture(picture_);
-  }
-
-  bool PrepareEnlarged(const PixelRect& rect) {
-    if (!SDL_RenderTargetSupported(renderer_)) return false;
-    const PixelSize scale =
-        PreScale(rect.width, rect.height, max_texture_.width, max_texture_.height);
-    if (!enlarged_ || !(scale == enlarged_scale_)) {
-      if (enlarged_) SDL_DestroyTexture(enlarged_);
-      enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                    kScreenWidth * scale.width, kScreenHeight * scale.height);
-      enlarged_scale_ = scale;
-      enlarged_current_ = false;
-      if (!enlarged_) return false;
-      SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
-      SDL_SetTextureBlendMode(enlarged_, SDL_BLENDMODE_NONE);
-    }
-    if (!enlarged_current_) {
-      if (SDL_SetRenderTarget(renderer_, enlarged_) != 0) return false;
-      SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
-      SDL_SetRenderTarget(renderer_, nullptr);
-      enlarged_current_ = true;
-    }
-    return true;
-  }
-
-  SDL_Renderer* renderer_;
-  SDL_Texture* picture_ = nullptr;   // 640x350, as the surface holds it
-  SDL_Texture* enlarged_ = nullptr;  // picture_ enlarged by whole factors, pixels kept sharp
-  PixelSize enlarged_scale_;
-  bool enlarged_current_ = false;
-  PixelSize max_texture_;
-};
-
-// Drawn by the processor into the window's own pixels, where there is no graphics device: each
-// pixel of the window mixed from the at most four picture pixels that enlarging by whole factors
-// and then reducing smoothly would give it, and only the rows that changed sent to the display.
-class SoftwareOutput : public PictureOutput {
- public:
-  explicit SoftwareOutput(SDL_Window* window) : window_(window) {}
-  ~SoftwareOutput() override {
-    if (staging_) SDL_FreeSurface(staging_);
-  }
-
-  PixelSize OutputSize() override {
-    PixelSize size;
-    SDL_GetWindowSizeInPixels(window_, &size.width, &size.height);
-    return size;
-  }
-
-  void Present(const Surface& surface, const Rows& changed, bool whole) override {
-    SDL_Surface* target = SDL_GetWindowSurface(window_);
-    if (!target) return;
-    if (target != target_ || target->w != target_size_.width || target->h != target_size_.height) {
-      target_ = target;
-      target_size_ = {target->w, target->h};
-      Layout();
-      whole = true;
-    }
-    if (rect_.width <= 0) return;
-    SDL_Surface* draw = target;
-    // The window's pixels as this program writes them (X's own 24-bit form is the same); any
-    // other form goes through a copy that SDL converts.
-    const bool direct = target->format->BytesPerPixel == 4 && target->format->Rmask == 0xFF0000 &&
-                        target->format->Gmask == 0xFF00 && target->format->Bmask == 0xFF;
-    if (!direct) {
-      if (!staging_ || staging_->w != target->w || staging_->h != target->h) {
-        if (staging_) SDL_FreeSurface(staging_);
-        staging_ =
-            SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!staging_) return;
-      }
-      draw = staging_;
-    }
-    if (SDL_MUSTLOCK(draw)) SDL_LockSurface(draw);
-    if (whole) SDL_FillRect(draw, nullptr, SDL_MapRGB(draw->format, 0, 0, 0));
-    const Rows mixed = scaler_.MixRows(surface, whole ? Rows().set() : changed);
-    auto* origin = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(draw->pixels) +
-                                                    rect_.y * draw->pitch) +
-                   rect_.x;
-    std::vector<SDL_Rect> bands;
-    for (const RowBand& band : scaler_.WriteRows(mixed, origin, draw->pitch))
-      bands.push_back({rect_.x, rect_.y + band.first, rect_.width, band.count});
-    if (SDL_MUSTLOCK(draw)) SDL_UnlockSurface(draw);
-    if (whole) {
-      if (!direct) SDL_BlitSurface(staging_, nullptr, target, nullptr);
-      SDL_UpdateWindowSurface(window_);
-    } else if (!bands.empty()) {
-      if (!direct) {
-        for (SDL_Rect band : bands) {
-          SDL_Rect to = band;
-          SDL_BlitSurface(staging_, &band, target, &to);
-        }
-      }
-      SDL_UpdateWindowSurfaceRects(window_, bands.data(), int(bands.size()));
-    }
-  }
-
- private:
-  void Layout() {
-    rect_ = PictureRect(target_size_.width, target_size_.height);
-    scaler_.Resize(rect_.width, rect_.height);
-  }
-
-  SDL_Window* window_;
-  SDL_Surface* target_ = nullptr;
-  PixelSize target_size_;
-  SDL_Surface* staging_ = nullptr;
-  PixelRect rect_;
-  PictureScaler scaler_;
-};
 
 class WindowBackend : public Backend {
  public:
@@ -541,7 +127,6 @@ class WindowBackend : public Backend {
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<PictureOutput> output_;
-  RendererOutput* renderer_output_ = nullptr;  // output_, when it draws through a renderer
 
   Surface shown_;
   bool shown_valid_ = false;
@@ -613,9 +198,8 @@ bool WindowBackend::ChooseOutput() {
     SDL_Renderer* renderer = SDL_CreateRenderer(window_, -1, 0);
     if (renderer) {
       // The renderer may have made the window anew.
-      auto output = std::make_unique<RendererOutput>(renderer);
+      auto output = MakeRendererOutput(renderer);
       if (!output->Restore()) return false;
-      renderer_output_ = output.get();
       output_ = std::move(output);
       return true;
     }
@@ -624,7 +208,7 @@ bool WindowBackend::ChooseOutput() {
   // The window's pixels in the program's memory, shared with the display, not a texture of a
   // renderer drawn by the processor.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-  output_ = std::make_unique<SoftwareOutput>(window_);
+  output_ = MakeSoftwareOutput(window_);
   return true;
 }
 
@@ -634,13 +218,11 @@ void WindowBackend::Shutdown() {
     // SDL has put the X library's fatal handlers back; the end of the process releases all.
     MarkWindowOpen(false);
     output_.release();
-    renderer_output_ = nullptr;
     window_ = nullptr;
     sdl_up_ = false;
     return;
   }
   output_.reset();
-  renderer_output_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
   MarkWindowOpen(false);
@@ -777,7 +359,7 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_RENDER_TARGETS_RESET:
       // The enlarged picture is gone with the renderer's targets: enlarge it again.
-      if (renderer_output_) renderer_output_->TargetsLost();
+      if (output_) output_->TargetsLost();
       redraw_ = true;
       break;
     case SDL_RENDER_DEVICE_RESET:
