@@ -1,3 +1,4 @@
+// Files by name on POSIX systems. See files.h for who uses them.
 #include "platform/files.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Quoting for one-line messages; see message_quote.h for who uses it.
 #include "platform/message_quote.h"
 
 #include "display/codepage.h"

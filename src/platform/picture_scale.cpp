@@ -1,3 +1,4 @@
+// The software picture scaler; see picture_scale.h for who uses it.
 #include "platform/picture_scale.h"
 
 #include <algorithm>

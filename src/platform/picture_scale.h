@@ -2,6 +2,7 @@
 // PreScale gives them), then the enlarged picture reduced smoothly, by linear interpolation
 // between the centres of its pixels, to the size asked for. The same two steps a window's
 // graphics card takes, for back ends that draw the picture themselves.
+// Used by the SDL window without a graphics device (sdl/) and the Win32 window (win32/).
 #pragma once
 
 #include <array>

@@ -1,5 +1,7 @@
 // The window back end: the picture in a desktop window at the 4:3 shape of the monitors the
 // program was made for, keys from the window's keyboard, counted delays in real time.
+// Implemented by the SDL window (sdl/), the Win32 window (win32/) and the browser (browser/);
+// the entry point opens it.
 #pragma once
 
 #include <memory>
@@ -10,15 +12,6 @@
 #include "platform/window_geometry.h"
 
 namespace bombdrop {
-
-// The video drivers, of those SDL offers, that show a window (comma-separated, in SDL's order):
-// not those that draw into nothing, and Wayland only when a compositor can be looked for.
-std::string DisplayDrivers(const std::vector<std::string>& drivers, bool wayland_reachable);
-
-// The one line (without its newline) that says there is no graphical display to open the window
-// on: which one was tried, if any (`display`, `wayland_display`: the variables as set, or null),
-// and how to run the program.
-std::string NoDisplayMessage(const char* display, const char* wayland_display);
 
 // Opens the program's window. When there is no display to open it on: one line on standard
 // error and nullptr.
