@@ -1,4 +1,5 @@
-// The world window and the drawing operations on the raster.
+// The world window and the drawing operations on the raster: lines, boxes, pixels, ellipses and
+// arcs. The flood fill is in shapes_fill.cpp, the sprites in shapes_sprite.cpp.
 //
 // A point is first turned into a pixel position (mapped through the window, or rounded), kept in
 // extended precision so that points far off the screen, or not numbers at all, travel safely to
@@ -7,85 +8,21 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <limits>
-#include <memory>
-#include <new>
 #include <utility>
 #include <vector>
 
-#include "display/bit_spread.h"
+#include "display/shapes_points.h"
 #include "display/surface.h"
 
 namespace bombdrop {
 
+using namespace shapes_points;
+
 namespace {
 
 using Wide = __int128;
-
-constexpr int kRight = kScreenWidth - 1;    // column 639
-constexpr int kBottom = kScreenHeight - 1;  // row 349
-
-// A pixel position, whole numbers unless it is not a number at all; may lie far off the screen.
-struct Point {
-  long double x, y;
-};
-
-bool IsOnScreen(const Point& p) {
-  return p.x >= 0 && p.x <= kRight && p.y >= 0 && p.y <= kBottom;  // false for NaN
-}
-
-[[noreturn]] void Refuse(const char* where) {
-  StopProgram(StopReason::kIllegalFunctionCall, where);
-}
-
-// To the nearest whole number, ties to even: the processor's own rounding, which the program
-// never changes. (Rounding that also keeps the status flags untouched saves and restores the
-// whole floating-point state on every call; nothing here reads the flags.)
-long double Nearest(long double v) {
-  return std::rint(v);
-}
-
-// A whole number as an integer. Up to 2^53 the conversion goes through double: turning the
-// extended type into an integer switches the processor's rounding mode there and back every time,
-// which stalls it; a double converts without that.
-std::int64_t WholeNumber(long double v) {
-  if (std::fabs(v) <= 0x1p53L) return static_cast<std::int64_t>(static_cast<double>(v));
-  return static_cast<std::int64_t>(v);
-}
-// A pixel position known to lie on the screen, or near it.
-int PixelIndex(long double v) {
-  return static_cast<int>(static_cast<double>(v));
-}
-
-// World coordinates through the window (difference and product in extended precision, then
-// to the nearest pixel, ties to even); without a window the point is a pixel already.
-Point ToPixel(float x, float y) {
-  const WorldWindow& w = Display().window;
-  if (!w.set) return {Nearest(x), Nearest(y)};
-  const long double px = (static_cast<long double>(x) - w.xmin) * w.fx;
-  const long double py = (static_cast<long double>(w.ymax) - y) * w.fy;
-  return {Nearest(px), Nearest(py)};
-}
-
-std::int16_t PixelCoordinate16(long double v) {
-  if (std::isnan(v)) return std::numeric_limits<std::int16_t>::min();  // nowhere on the screen
-  return ToInt16(static_cast<double>(std::clamp(v, -32768.0L, 32767.0L)));
-}
-
-// The operation's point is where the next relative drawing starts.
-void RecordLastPoint(float x, float y, const Point& pixel) {
-  DisplayState& d = Display();
-  d.last_x = PixelCoordinate16(pixel.x);
-  d.last_y = PixelCoordinate16(pixel.y);
-  if (d.window.set) {
-    d.world_last_x = x;
-    d.world_last_y = y;
-  }
-}
 
 // --- Lines -----------------------------------------------------------------------------------
 
@@ -509,59 +446,6 @@ void DrawEllipse(float cx, float cy, float radius, int colour, const ArcRange& a
   RecordLastPoint(cx, cy, centre);
 }
 
-// --- Flood fill ----------------------------------------------------------------------------------
-
-constexpr std::size_t kPixels = std::size_t{kScreenWidth} * kScreenHeight;
-
-// The fill's queue of seeds and its marks of the pixels waiting in it. A program paints a few
-// hundred times, so they are made once, at the first fill. Every fill leaves all marks cleared:
-// a pixel's mark goes when it leaves the queue, and a fill ends with the queue empty.
-struct FillBuffers {
-  std::unique_ptr<std::uint32_t[]> queue;  // every entry is written before it is read
-  std::unique_ptr<bool[]> waiting;
-};
-
-FillBuffers& TheFillBuffers() {
-  static FillBuffers buffers;
-  if (!buffers.queue) {
-    try {
-      buffers.waiting = std::make_unique<bool[]>(kPixels);
-      buffers.queue.reset(new std::uint32_t[kPixels]);
-    } catch (const std::bad_alloc&) {
-      buffers.waiting.reset();
-      StopProgram(StopReason::kOutOfMemory, "FloodFill");
-    }
-  }
-  return buffers;
-}
-
-// Whether all `count` pixels from `pixels` on are `attribute`; eight at a time.
-bool AllOf(const std::uint8_t* pixels, std::size_t count, std::uint8_t attribute) {
-  const std::uint64_t eight = 0x0101010101010101u * attribute;
-  std::size_t i = 0;
-  for (; i + 8 <= count; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, pixels + i, sizeof word);
-    if (word != eight) return false;
-  }
-  for (; i < count; ++i)
-    if (pixels[i] != attribute) return false;
-  return true;
-}
-
-// The first column from `from` to `last` whose pixel is the border, or last + 1.
-int NextBorder(const std::uint8_t* pixels, int from, int last, std::uint8_t border) {
-  if (from > last) return last + 1;
-  const void* found = std::memchr(pixels + from, border, static_cast<std::size_t>(last - from + 1));
-  return found ? static_cast<int>(static_cast<const std::uint8_t*>(found) - pixels) : last + 1;
-}
-
-// --- Sprites -----------------------------------------------------------------------------------
-
-std::size_t BytesFrom(const SpriteBuffer& buffer, std::size_t first_cell) {
-  return first_cell < buffer.cells.size() ? (buffer.cells.size() - first_cell) * sizeof(float) : 0;
-}
-
 }  // namespace
 
 // --- Colours and the window --------------------------------------------------------------------
@@ -640,187 +524,6 @@ void DrawArc(float cx, float cy, float radius, int colour, float start, float en
   const auto allowed = [](float angle) { return angle >= 0 && angle <= kFullTurn; };
   if (!allowed(start) || !allowed(end)) Refuse("DrawArc");
   DrawEllipse(cx, cy, radius, colour, PartialArc(start, end));
-}
-
-// --- Flood fill ----------------------------------------------------------------------------------
-
-void FillFromPixel(long x, long y, int paint, int border) {
-  if (!OnScreen(x, y)) return;
-  const auto paint_attribute = static_cast<std::uint8_t>(ShapeColour(paint));
-  const auto border_attribute =
-      static_cast<std::uint8_t>(border < 0 ? paint_attribute : std::min(border, 15));
-  if (PixelAt(static_cast<int>(x), static_cast<int>(y)) == border_attribute) return;
-
-  // Seeds waiting to be spread, one per run of the row above or below a painted span. A pixel
-  // waits at most once at a time, so the queue never holds more than the screen's pixels.
-  FillBuffers& buffers = TheFillBuffers();
-  std::uint32_t* const queue = buffers.queue.get();
-  bool* const waiting = buffers.waiting.get();
-  std::size_t head = 0, count = 0;
-  const auto push = [&](int px, int py) {
-    const auto at = static_cast<std::uint32_t>(py * kScreenWidth + px);
-    if (waiting[at]) return;
-    waiting[at] = true;
-    queue[(head + count) % kPixels] = at;
-    ++count;
-  };
-  push(static_cast<int>(x), static_cast<int>(y));
-
-  while (count > 0) {
-    const std::uint32_t at = queue[head];
-    head = (head + 1) % kPixels;
-    --count;
-    waiting[at] = false;
-    const int row = static_cast<int>(at / kScreenWidth), seed = static_cast<int>(at % kScreenWidth);
-    if (PixelAt(seed, row) == border_attribute) continue;  // painted over since, as its own border
-
-    std::uint8_t* const pixels = &PixelAt(0, row);
-    int left = seed;
-    while (left > 0 && pixels[left - 1] != border_attribute) --left;
-    const int right = NextBorder(pixels, seed + 1, kRight, border_attribute) - 1;
-    // Already the paint colour: its neighbours are someone else's.
-    if (AllOf(pixels + left, static_cast<std::size_t>(right - left + 1), paint_attribute)) continue;
-    std::memset(pixels + left, paint_attribute, static_cast<std::size_t>(right - left + 1));
-
-    for (const int next : {row - 1, row + 1}) {
-      if (next < 0 || next > kBottom) continue;
-      const std::uint8_t* const next_pixels = &PixelAt(0, next);
-      for (int i = left; i <= right;) {
-        if (next_pixels[i] == border_attribute) {
-          ++i;
-          continue;
-        }
-        push(i, next);
-        i = NextBorder(next_pixels, i + 1, right, border_attribute);
-      }
-    }
-  }
-}
-
-void FloodFill(float x, float y, int paint, int border) {
-  const int attribute = ShapeColour(paint);
-  const Point p = ToPixel(x, y);
-  if (IsOnScreen(p)) FillFromPixel(PixelIndex(p.x), PixelIndex(p.y), attribute, border);
-  Display().drawing_color = attribute;
-  RecordLastPoint(x, y, p);
-}
-
-// --- Sprites -----------------------------------------------------------------------------------
-
-std::size_t SpriteBytes(int width, int height) {
-  const auto w = static_cast<std::size_t>(std::max(width, 0));
-  const auto h = static_cast<std::size_t>(std::max(height, 0));
-  return 4 + h * 4 * ((w + 7) / 8);
-}
-
-void CaptureSprite(float x1, float y1, float x2, float y2, SpriteBuffer& buffer,
-                   std::size_t first_cell) {
-  const Point a = ToPixel(x1, y1), b = ToPixel(x2, y2);
-  // Only pixels of the screen can be captured.
-  if (!IsOnScreen(a) || !IsOnScreen(b)) Refuse("CaptureSprite");
-  const int left = PixelIndex(std::min(a.x, b.x)), right = PixelIndex(std::max(a.x, b.x));
-  const int top = PixelIndex(std::min(a.y, b.y)), bottom = PixelIndex(std::max(a.y, b.y));
-  const int width = right - left + 1, height = bottom - top + 1;
-  if (BytesFrom(buffer, first_cell) < SpriteBytes(width, height)) Refuse("CaptureSprite");
-
-  auto* bytes = reinterpret_cast<unsigned char*>(buffer.cells.data() + first_cell);
-  bytes[0] = static_cast<unsigned char>(width & 0xFF);
-  bytes[1] = static_cast<unsigned char>(width >> 8);
-  bytes[2] = static_cast<unsigned char>(height & 0xFF);
-  bytes[3] = static_cast<unsigned char>(height >> 8);
-  unsigned char* out = bytes + 4;
-  const std::size_t plane_bytes = (static_cast<std::size_t>(width) + 7) / 8;
-  const bool upward = Display().window.set;  // y up: the bottom row is stored first
-  for (int r = 0; r < height; ++r) {
-    const int y = upward ? bottom - r : top + r;
-    for (int plane = 0; plane < 4; ++plane) {
-      std::memset(out, 0, plane_bytes);
-      for (int c = 0; c < width; ++c) {
-        if ((PixelAt(left + c, y) >> plane) & 1)
-          out[c / 8] |= static_cast<unsigned char>(0x80 >> (c % 8));
-      }
-      out += plane_bytes;
-    }
-  }
-  RecordLastPoint(x2, y2, b);
-}
-
-namespace {
-// A sprite's planes turned into one attribute per pixel, row by row as stored, each row padded to
-// whole bytes of the planes.
-struct ExpandedSprite {
-  std::vector<unsigned char> source;  // the size words and the planes it was made from
-  std::vector<std::uint8_t> pixels;
-};
-
-// The sprites put lately, known by their bytes: a drop puts the same two hundreds of times, and
-// a buffer written in between is simply another sprite.
-constexpr std::size_t kKeptSprites = 4;
-std::array<ExpandedSprite, kKeptSprites> kept_sprites;
-std::size_t next_kept_sprite = 0;
-
-const ExpandedSprite& Expanded(const unsigned char* bytes, int width, int height) {
-  const std::size_t size = SpriteBytes(width, height);
-  for (const ExpandedSprite& sprite : kept_sprites) {
-    if (sprite.source.size() == size && std::memcmp(sprite.source.data(), bytes, size) == 0)
-      return sprite;
-  }
-  ExpandedSprite& sprite = kept_sprites[next_kept_sprite];
-  next_kept_sprite = (next_kept_sprite + 1) % kKeptSprites;
-  const std::size_t plane_bytes = (static_cast<std::size_t>(width) + 7) / 8;
-  try {
-    sprite.source.assign(bytes, bytes + size);
-    sprite.pixels.resize(static_cast<std::size_t>(height) * plane_bytes * 8);
-  } catch (const std::bad_alloc&) {
-    sprite.source.clear();
-    StopProgram(StopReason::kOutOfMemory, "PutSprite");
-  }
-  const unsigned char* row_bytes = bytes + 4;
-  std::uint8_t* out = sprite.pixels.data();
-  for (int r = 0; r < height; ++r, row_bytes += 4 * plane_bytes) {
-    // Eight pixels at a time: each plane's byte spread over them, one bit per plane.
-    for (std::size_t k = 0; k < plane_bytes; ++k, out += 8) {
-      const std::uint64_t eight = kSpreadBits[row_bytes[k]] |
-                                  kSpreadBits[row_bytes[plane_bytes + k]] << 1 |
-                                  kSpreadBits[row_bytes[2 * plane_bytes + k]] << 2 |
-                                  kSpreadBits[row_bytes[3 * plane_bytes + k]] << 3;
-      std::memcpy(out, &eight, sizeof eight);
-    }
-  }
-  return sprite;
-}
-}  // namespace
-
-void PutSprite(float x, float y, const SpriteBuffer& buffer, std::size_t first_cell) {
-  const Point p = ToPixel(x, y);
-  // The size words must agree with what the buffer holds, or the put would read past its end.
-  const std::size_t available = BytesFrom(buffer, first_cell);
-  if (available < 4) Refuse("PutSprite");
-  const auto* bytes = reinterpret_cast<const unsigned char*>(buffer.cells.data() + first_cell);
-  const int width = bytes[0] | bytes[1] << 8, height = bytes[2] | bytes[3] << 8;
-  if (available < SpriteBytes(width, height)) Refuse("PutSprite");
-
-  const bool upward = Display().window.set;  // y up: the first stored row is the bottom one
-  if (width > 0 && height > 0) {
-    const long double last_row = upward ? p.y - (height - 1) : p.y + (height - 1);
-    if (!(p.x + (width - 1) <= kRight && last_row >= 0 && last_row <= kBottom)) Refuse("PutSprite");
-    // The far corner is on the screen; pixels of a rectangle reaching off it to the left or
-    // beyond its first row are left out.
-    if (p.x + (width - 1) >= 0) {
-      const int left = PixelIndex(p.x), first_row = PixelIndex(p.y);
-      const int skipped = std::max(0, -left);  // columns left of the screen
-      const ExpandedSprite& sprite = Expanded(bytes, width, height);
-      const std::size_t row_pixels = (static_cast<std::size_t>(width) + 7) / 8 * 8;
-      const std::uint8_t* row = sprite.pixels.data() + skipped;
-      for (int r = 0; r < height; ++r, row += row_pixels) {
-        const int y_row = upward ? first_row - r : first_row + r;
-        if (y_row < 0 || y_row > kBottom) continue;
-        std::memcpy(&PixelAt(left + skipped, y_row), row,
-                    static_cast<std::size_t>(width - skipped));
-      }
-    }
-  }
-  RecordLastPoint(x, y, p);
 }
 
 }  // namespace bombdrop
