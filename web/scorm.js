@@ -1,7 +1,7 @@
 // The page as a lesson of a learning platform (a SCORM 1.2 package): the pupil's drops go to the
 // platform's gradebook. The page looks for the platform's run-time (the API object of a window
 // around it) and, where there is none, calls nothing. The program tells the page of each drop
-// that has ended (src/platform/browser.cpp, through Module.bombdrop.dropJudged).
+// that has ended (src/platform/browser/browser.cpp, through Module.bombdrop.dropJudged).
 //
 // A platform never holds the program up: its calls are made after the next frame is drawn, a
 // call that fails or throws is noted in the console once for each error code and the page goes
