@@ -267,7 +267,7 @@ TEST_F(HostileRun, ScriptsThatCannotBeReadAreRefused) {
   for (const Case& c : {
            Case{"--script folder.keys", "'folder.keys': it is a folder"},
            Case{"--script huge.keys", "'huge.keys': it is longer than the limit"},
-           Case{"--script /dev/zero", "'/dev/zero': it is longer than the limit"},
+           Case{"--script /dev/zero", "'/dev/zero': it is a device"},
            Case{"--script missing.keys", "'missing.keys': it cannot be opened"},
            // Opens, and its first read fails: the same as a read error further on.
            Case{"--script /proc/self/mem", "'/proc/self/mem': reading it failed"},
