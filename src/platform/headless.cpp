@@ -94,17 +94,17 @@ std::string TypedKeys(std::string_view text, std::string& keys) {
   for (std::size_t pos = 0; pos < text.size(); ++position) {
     const std::size_t start = pos;
     const auto cp = DecodeUtf8(text, pos);
-    const std::string at = "position " + std::to_string(position) + " of the text";
+    const std::string at = "position " + std::to_string(position);
     if (!cp) {
       // The broken sequence: its first byte and what follows it before the next character.
       std::size_t end = start + 1;
       while (end < text.size() && end < start + 4 && (text[end] & 0xC0) == 0x80) ++end;
-      return "the text is not UTF-8 from " + at + ": " +
+      return "the text is not UTF-8 at " + at + ": " +
              QuotedForMessage(text.substr(start, end - start));
     }
     const std::string character = QuotedForMessage(text.substr(start, pos - start));
     // Character 0 begins an extended key: typed, it would join the next character into one.
-    if (*cp == 0) return "character 0, at " + at + ", cannot be typed";
+    if (*cp == 0) return "character 0 cannot be typed (at " + at + ")";
     const auto byte = Cp866FromCodePoint(*cp);
     if (!byte) {
       char code[16];

@@ -10,6 +10,7 @@
 #include <array>
 #include <bitset>
 #include <chrono>
+#include <condition_variable>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include <X11/Xutil.h>
 #endif
 
+#include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/key_buffer.h"
 #include "platform/keys.h"
@@ -43,8 +45,11 @@ std::string DisplayDrivers(const std::vector<std::string>& drivers, bool wayland
   return list;
 }
 
-std::string NoDisplayMessage(const char* display, const char* wayland_display) {
-  // The names come from the environment: shown quoted, with anything unprintable escaped.
+namespace {
+
+// The display variables as set, for a message: DISPLAY=":0" and WAYLAND_DISPLAY="wayland-0", or "".
+// The names come from the environment: shown quoted, with anything unprintable escaped.
+std::string DisplaysTried(const char* display, const char* wayland_display) {
   const auto quoted = [](const char* text) {
     return QuotedForMessage(text, 64, QuoteStyle::kAscii);
   };
@@ -53,9 +58,26 @@ std::string NoDisplayMessage(const char* display, const char* wayland_display) {
   if (wayland_display && *wayland_display)
     tried +=
         (tried.empty() ? "" : " and ") + std::string("WAYLAND_DISPLAY=") + quoted(wayland_display);
+  return tried;
+}
+
+constexpr char kHowToRun[] =
+    "; run bombdrop from a desktop session, or set DISPLAY to a running X server";
+
+}  // namespace
+
+std::string NoDisplayMessage(const char* display, const char* wayland_display) {
+  const std::string tried = DisplaysTried(display, wayland_display);
   std::string message = "bombdrop: there is no graphical display to open the window on";
   message += tried.empty() ? " (DISPLAY is not set)" : " (" + tried + " cannot be reached)";
-  return message + "; run bombdrop from a desktop session, or set DISPLAY to a running X server";
+  return message + kHowToRun;
+}
+
+std::string NoAnswerMessage(const char* display, const char* wayland_display, int seconds) {
+  std::string tried = DisplaysTried(display, wayland_display);
+  if (tried.empty()) tried = "the default display";
+  return "bombdrop: the graphical display does not answer (" + tried + ", no answer in " +
+         std::to_string(seconds) + " s)" + kHowToRun;
 }
 
 namespace {
@@ -76,11 +98,13 @@ void ChooseDisplayDrivers() {
   if (!list.empty()) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, list.c_str(), SDL_HINT_DEFAULT);
 }
 
-// Ctrl+C, a kill and the terminal going away end the program as a close of its window does. A
-// thread of its own waits for them, so that they reach a program asleep until its window has
-// something to tell: a signal handler could not wake it.
+// Ctrl+C, a kill and the terminal going away end the program as a close of its window does, and
+// with the same status 0 before the window is open or after it closed. A thread of its own waits
+// for them, so that they reach a program asleep until its window has something to tell: a signal
+// handler could not wake it. It starts before anything else the window needs, so that every
+// thread made after it (SDL's among them) leaves these signals to it.
 std::mutex window_open_mutex;
-bool window_open = false;  // a signal now is a close; without a window it takes its own course
+bool window_open = false;  // a signal now is a close of the window
 
 void WatchForEndSignals() {
   static std::once_flag once;
@@ -102,25 +126,52 @@ void WatchForEndSignals() {
       for (;;) {
         int sig = 0;
         if (sigwait(&set, &sig) != 0) continue;
-        {
-          const std::lock_guard<std::mutex> lock(window_open_mutex);
-          if (window_open) {
-            SDL_Event quit{};
-            quit.type = SDL_QUIT;
-            SDL_PushEvent(&quit);
-            continue;
-          }
-        }
-        sigset_t one;
-        sigemptyset(&one);
-        sigaddset(&one, sig);
-        signal(sig, SIG_DFL);
-        pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
-        raise(sig);
+        const std::lock_guard<std::mutex> lock(window_open_mutex);
+        if (!window_open) std::_Exit(0);  // nothing shown that would need closing first
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
       }
     }).detach();
   });
 }
+
+// A display that takes the connection and never answers, or stops in the middle of its first
+// answer, would hold the program inside SDL's first calls for ever. While it lives, this says so
+// and ends the program (status 1) once the time is up.
+constexpr int kDisplayAnswerSeconds = 5;
+
+class DisplayAnswerWatch {
+ public:
+  DisplayAnswerWatch()
+      : message_(NoAnswerMessage(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                 kDisplayAnswerSeconds)),
+        thread_([this] { Watch(); }) {}
+  ~DisplayAnswerWatch() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      answered_ = true;
+    }
+    answered_signal_.notify_one();
+    thread_.join();
+  }
+
+ private:
+  void Watch() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (answered_signal_.wait_for(lock, std::chrono::seconds(kDisplayAnswerSeconds),
+                                  [this] { return answered_; }))
+      return;
+    std::fprintf(stderr, "%s\n", message_.c_str());
+    std::_Exit(1);
+  }
+
+  const std::string message_;
+  std::mutex mutex_;
+  std::condition_variable answered_signal_;
+  bool answered_ = false;
+  std::thread thread_;  // last: it starts once the rest is made
+};
 
 void MarkWindowOpen(bool open) {
   const std::lock_guard<std::mutex> lock(window_open_mutex);
@@ -566,6 +617,8 @@ class WindowBackend : public Backend {
 constexpr char kTitle[] = "Задание 5";
 
 bool WindowBackend::Open(std::string& error) {
+  WatchForEndSignals();
+  const DisplayAnswerWatch watch;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // see WatchForEndSignals
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");        // the counted delays set the pace, not the screen
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");  // a program waiting for a key may go dark
@@ -575,7 +628,6 @@ bool WindowBackend::Open(std::string& error) {
     return false;
   }
   sdl_up_ = true;
-  WatchForEndSignals();
   MarkWindowOpen(true);
 
   SDL_Rect usable{0, 0, 0, 0};
@@ -906,6 +958,7 @@ bool WindowBackend::Show(const Surface& surface, const Rows& changed) {
 }  // namespace
 
 std::unique_ptr<Backend> OpenWindowBackend() {
+  OpenMissingStandardStreams();
   auto backend = std::make_unique<WindowBackend>();
   std::string error;
   if (!backend->Open(error)) {

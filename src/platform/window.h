@@ -20,6 +20,10 @@ std::string DisplayDrivers(const std::vector<std::string>& drivers, bool wayland
 // and how to run the program.
 std::string NoDisplayMessage(const char* display, const char* wayland_display);
 
+// The one line (without its newline) that says the graphical display took the connection but
+// gave no answer within `seconds`.
+std::string NoAnswerMessage(const char* display, const char* wayland_display, int seconds);
+
 // Opens the program's window. When there is no display to open it on: one line on standard
 // error and nullptr.
 std::unique_ptr<Backend> OpenWindowBackend();
