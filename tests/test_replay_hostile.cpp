@@ -423,21 +423,25 @@ TEST_F(HostileRun, EachFailureSaysWhichItIsAndWhy) {
   const std::vector<Case> cases = {
       // The program ends after the farewell: keys after it may stay unused, snapshots may not.
       {"--keys '" + farewell + "space space' --out out", 0, {}},
-      {"--keys '" + farewell + "snap:f1 space shot:f2' --out out", 2,
+      {"--keys '" + farewell + "snap:f1 space shot:f2' --out out",
+       2,
        {"ended before 2 snapshot tokens were used", "the first 'snap:f1'"}},
-      {"--keys '" + farewell + "wait:600000 shot:late' --out out", 2,
+      {"--keys '" + farewell + "wait:600000 shot:late' --out out",
+       2,
        {"snapshot token 'shot:late' was used"}},
       {"--keys 'type:' --out out", 2, {"'type:'", "there is no text to type"}},
       {"--keys 'type:1€' --out out", 2, {"no character '€' (U+20AC)", "position 2"}},
-      {"--keys \"$(printf 'type:ab\\320')\" --out out", 2,
-       {"not UTF-8", "position 3", "'\\xd0'"}},
-      {"--keys \"$(printf 'type:я\\302\\205')\" --out out", 2,
+      {"--keys \"$(printf 'type:ab\\320')\" --out out", 2, {"not UTF-8", "position 3", "'\\xd0'"}},
+      {"--keys \"$(printf 'type:я\\302\\205')\" --out out",
+       2,
        {"no character '\\xc2\\x85' (U+0085)", "position 2"}},
       {"--keys space --out missing", 2, {"folder 'missing'", "No such file or directory"}},
       {"--keys space --out a-file", 2, {"folder 'a-file'", "Not a directory"}},
       // A full disk, as the file size limit makes it.
-      {"--keys 'space space snap:m' --out out", 2,
-       {"cannot write snapshot 'out/m.png'", "File too large"}, "trap '' XFSZ; ulimit -f 4;"},
+      {"--keys 'space space snap:m' --out out",
+       2,
+       {"cannot write snapshot 'out/m.png'", "File too large"},
+       "trap '' XFSZ; ulimit -f 4;"},
       {"--script missing.keys", 2, {"it cannot be opened", "No such file or directory"}},
       {"--script /dev/null", 2, {"'/dev/null': it is a device"}},
       {"--script " + terminal_path, 2, {"it is a terminal"}},
@@ -536,7 +540,8 @@ TEST_F(HostileRun, ClosedStandardStreamsAreOpenedOnDevNull) {
   // Started with 0, 1 and 2 closed and held reading a pipe, the runner shows what they are.
   const fs::path fifo = dir_ / "fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  const pid_t pid = StartReplay({"--script", fifo.string(), "--out", (dir_ / "out").string()}, true);
+  const pid_t pid =
+      StartReplay({"--script", fifo.string(), "--out", (dir_ / "out").string()}, true);
   ASSERT_GT(pid, 0);
   const int writer = open(fifo.c_str(), O_WRONLY);  // once the runner reads
   ASSERT_GE(writer, 0);

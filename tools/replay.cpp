@@ -24,11 +24,13 @@ constexpr const char* kUsage =
     "\n"
     "Limits: the tokens (or the script file) at most 1 MiB; the waits, and the program time of a\n"
     "run, at most 24 hours; a snapshot name at most 251 bytes of UTF-8, without control\n"
-    "characters, / \\ < > : \" | ? * or a device name such as con or nul.\n"
+    "characters, / \\ < > : \" | ? * or a device name such as con or nul. A script is a file\n"
+    "or a pipe that a program writes to; a pipe is read until its writer closes it.\n"
     "\n"
     "Exit status: 0 when the tokens are used up or the program ends by itself, 70 after a\n"
     "program stop, 2 when the arguments or the tokens are refused (nothing runs) or the run\n"
-    "fails (a snapshot not written, the program time limit passed, out of memory).\n";
+    "fails (a snapshot not written, or the program ended before it; the program time limit\n"
+    "passed; out of memory), 1 when this text cannot be written.\n";
 
 // A refusal: one line on standard error, status 2.
 int Refuse(const std::string& message) {
@@ -108,8 +110,7 @@ int Run(const std::vector<std::string>& args) {
     keys = bombdrop::ReadWholeFile(*script_path, bombdrop::kScriptLimitBytes, failure);
     if (!keys) {
       std::string why = ReadFailureText(failure);
-      if (!bombdrop::FileFailureReason().empty())
-        why += " (" + bombdrop::FileFailureReason() + ")";
+      if (!bombdrop::FileFailureReason().empty()) why += " (" + bombdrop::FileFailureReason() + ")";
       return Refuse("cannot read script " + bombdrop::QuotedForMessage(*script_path) + ": " + why);
     }
   }

@@ -55,8 +55,8 @@ ReplayResult RunReplay(std::string_view tokens, const ReplayOptions& options) {
       const HeadlessBackend::Unused unused = backend.UnusedFileTokens();
       if (unused.count == 1) {
         result.status = 2;
-        result.error = "the run ended before snapshot token " + QuotedForMessage(unused.first) +
-                       " was used";
+        result.error =
+            "the run ended before snapshot token " + QuotedForMessage(unused.first) + " was used";
       } else if (unused.count > 1) {
         result.status = 2;
         result.error = "the run ended before " + std::to_string(unused.count) +

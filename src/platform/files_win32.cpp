@@ -45,8 +45,8 @@ bool Failed(DWORD error = GetLastError()) {
                                          nullptr, 0, nullptr, nullptr);
     utf8.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
     if (size > 0)
-      WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(),
-                          size, nullptr, nullptr);
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size,
+                          nullptr, nullptr);
   }
   Reason() = utf8.empty() ? "system error " + std::to_string(error) : utf8;
   return false;

@@ -10,8 +10,8 @@
 #include <array>
 #include <bitset>
 #include <chrono>
-#include <condition_variable>
 #include <climits>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

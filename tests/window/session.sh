@@ -107,6 +107,17 @@ CASES
   else
     fail "an argument with escape sequences is quoted, escaped and cut short (status $got): $(cat -v "$work/args.err")"
   fi
+  # Output that is lost is a failure.
+  for option in --help --version; do
+    "$app" "$option" >/dev/full 2>"$work/args.err"
+    got=$?
+    if [ "$got" = 1 ] &&
+      grep -qF "bombdrop: cannot write to standard output: No space left on device" "$work/args.err"; then
+      pass "bombdrop $option >/dev/full: status 1 and a word why"
+    else
+      fail "bombdrop $option >/dev/full: status 1 and a word why (status $got: $(cat "$work/args.err"))"
+    fi
+  done
   # A display that cannot be reached is named in the answer, in plain words.
   DISPLAY=:64999 "$app" >"$work/args.out" 2>"$work/args.err"
   got=$?

@@ -30,7 +30,8 @@ int ListenUnix(int number) {
   // An abstract name: a leading zero byte, no file to leave behind.
   std::memcpy(address.sun_path + 1, name.data(), name.size());
   const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(fd, 8) != 0) {
+  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+      listen(fd, 8) != 0) {
     if (fd >= 0) close(fd);
     return -1;
   }
