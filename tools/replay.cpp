@@ -68,8 +68,8 @@ std::string WithReason(const std::string& message) {
   return reason.empty() ? message : message + ": " + reason;
 }
 
-// Standard output holds the usage or the version: a write that failed (a full disk, a closed
-// pipe) is a failure of the program, as for any program whose output was lost.
+// Standard output holds the usage or the version: a write that failed (a full disk) is a failure
+// of the program, as for any program whose output was lost.
 int Printed() {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
   std::fprintf(stderr, "bombdrop-replay: cannot write to standard output: %s\n",

@@ -24,8 +24,8 @@ constexpr char kUsage[] =
     "\n"
     "Alt+Enter switches between the window and full screen; closing the window ends the program.\n";
 
-// The usage or the version on standard output: a write that failed (a full disk, a closed pipe)
-// is a failure of the program, as for any program whose output was lost.
+// The usage or the version on standard output: a write that failed (a full disk) is a failure of
+// the program, as for any program whose output was lost.
 int Printed() {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
   std::fprintf(stderr, "bombdrop: cannot write to standard output: %s\n", std::strerror(errno));
