@@ -185,8 +185,9 @@ TEST(ReplayTool, ExitStatuses) {
   EXPECT_EQ(RunReplayTool("--keys 'space' --out /nonexistent-folder"), 2);
   EXPECT_EQ(RunReplayTool("--keys"), 2);
   EXPECT_EQ(RunReplayTool("--script /nonexistent-script"), 2);
-  // The exit item ends the program itself.
-  EXPECT_EQ(RunReplayTool("--keys 'space space up enter snap:never' --out " + folder.string()), 0);
+  // The exit item ends the program itself; keys after it may go unused, a snapshot may not.
+  EXPECT_EQ(RunReplayTool("--keys 'space space up enter space' --out " + folder.string()), 0);
+  EXPECT_EQ(RunReplayTool("--keys 'space space up enter snap:never' --out " + folder.string()), 2);
   std::filesystem::remove_all(folder);
 }
 

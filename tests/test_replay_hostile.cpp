@@ -2,7 +2,10 @@
 // no file can have, planted links, runs killed mid-write, messages that would reach a terminal.
 // Each class of attack is one test, its cases rows of a table. Every refusal is one line on
 // standard error and status 2 before anything runs.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/headless/headless.h"
@@ -267,7 +271,7 @@ TEST_F(HostileRun, ScriptsThatCannotBeReadAreRefused) {
   for (const Case& c : {
            Case{"--script folder.keys", "'folder.keys': it is a folder"},
            Case{"--script huge.keys", "'huge.keys': it is longer than the limit"},
-           Case{"--script /dev/zero", "'/dev/zero': it is longer than the limit"},
+           Case{"--script /dev/zero", "'/dev/zero': it is a device"},
            Case{"--script missing.keys", "'missing.keys': it cannot be opened"},
            // Opens, and its first read fails: the same as a read error further on.
            Case{"--script /proc/self/mem", "'/proc/self/mem': reading it failed"},
@@ -396,6 +400,162 @@ TEST_F(HostileRun, ArgumentsOfTheRunner) {
       EXPECT_NE(run.err.find(c.err), std::string::npos) << c.arguments << ": " << run.err;
     }
   }
+}
+
+// Each hostile input with the status it must end with and the words its one line must hold: the
+// case (not only that something failed) and the system's reason where the system refused.
+TEST_F(HostileRun, EachFailureSaysWhichItIsAndWhy) {
+  WriteFile(dir_ / "a-file", "");
+  ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  // A terminal of our own, held open for the runs.
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(grantpt(terminal), 0);
+  ASSERT_EQ(unlockpt(terminal), 0);
+  const std::string terminal_path = ptsname(terminal);
+  struct Case {
+    std::string arguments;
+    int status;
+    std::vector<std::string> words;  // on standard error, one line; none for status 0
+    std::string shell = "";
+  };
+  const std::string farewell = "space space up enter ";
+  const std::vector<Case> cases = {
+      // The program ends after the farewell: keys after it may stay unused, snapshots may not.
+      {"--keys '" + farewell + "space space' --out out", 0, {}},
+      {"--keys '" + farewell + "snap:f1 space shot:f2' --out out",
+       2,
+       {"ended before 2 snapshot tokens were used", "the first 'snap:f1'"}},
+      {"--keys '" + farewell + "wait:600000 shot:late' --out out",
+       2,
+       {"snapshot token 'shot:late' was used"}},
+      {"--keys 'type:' --out out", 2, {"'type:'", "there is no text to type"}},
+      {"--keys 'type:1€' --out out", 2, {"no character '€' (U+20AC)", "position 2"}},
+      {"--keys \"$(printf 'type:ab\\320')\" --out out", 2, {"not UTF-8", "position 3", "'\\xd0'"}},
+      {"--keys \"$(printf 'type:я\\302\\205')\" --out out",
+       2,
+       {"no character '\\xc2\\x85' (U+0085)", "position 2"}},
+      {"--keys space --out missing", 2, {"folder 'missing'", "No such file or directory"}},
+      {"--keys space --out a-file", 2, {"folder 'a-file'", "Not a directory"}},
+      // A full disk, as the file size limit makes it.
+      {"--keys 'space space snap:m' --out out",
+       2,
+       {"cannot write snapshot 'out/m.png'", "File too large"},
+       "trap '' XFSZ; ulimit -f 4;"},
+      {"--script missing.keys", 2, {"it cannot be opened", "No such file or directory"}},
+      {"--script /dev/null", 2, {"'/dev/null': it is a device"}},
+      {"--script " + terminal_path, 2, {"it is a terminal"}},
+      {"--script fifo", 2, {"'fifo': it is a named pipe that no program writes to"}},
+      // A pipe with a writer is read to its end.
+      {"--script /dev/stdin --out out", 0, {}, "printf 'space space snap:piped' |"},
+  };
+  for (const Case& c : cases) {
+    const Run run = Replay(c.arguments, c.shell);
+    const std::string context = c.shell + " " + c.arguments;
+    EXPECT_EQ(run.status, c.status) << context << ": " << run.err;
+    if (c.status == 0) {
+      EXPECT_EQ(run.err, "") << context;
+      continue;
+    }
+    ASSERT_FALSE(run.err.empty()) << context;
+    EXPECT_EQ(run.err.back(), '\n') << context;
+    ExpectOneLine(run.err.substr(0, run.err.size() - 1), context);
+    for (const std::string& word : c.words)
+      EXPECT_NE(run.err.find(word), std::string::npos) << context << ": " << run.err << word;
+  }
+  close(terminal);
+  EXPECT_EQ(OutFiles(), std::vector<std::string>{"piped.png"});
+
+  // Lost output is a failure too: the usage and the version into a full disk.
+  for (const char* argument : {"--help", "--version"}) {
+    const std::string command = "cd '" + dir_.string() + "' && " + BOMBDROP_REPLAY + " " +
+                                argument + " >/dev/full 2>stderr";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << argument;
+    const std::string err = ReadFile(dir_ / "stderr");
+    EXPECT_NE(err.find("cannot write to standard output: No space left on device"),
+              std::string::npos)
+        << argument << ": " << err;
+  }
+}
+
+// The runner started with the given arguments, its signals as a shell gives them to a program it
+// starts in the foreground.
+pid_t StartReplay(const std::vector<std::string>& arguments, bool close_standard_streams = false) {
+  std::vector<char*> argv{const_cast<char*>(BOMBDROP_REPLAY)};
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t all, none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (close_standard_streams) {
+      posix_spawn_file_actions_addclose(&actions, fd);
+    } else if (fd > 0) {
+      posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_WRONLY, 0);
+    }
+  }
+  pid_t pid = -1;
+  if (posix_spawn(&pid, BOMBDROP_REPLAY, &actions, &attributes, argv.data(), environ) != 0)
+    pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  return pid;
+}
+
+TEST_F(HostileRun, ARunEndedBySignalWhileWritingLeavesNoTemporaryFile) {
+  // Thousands of snapshots in a row: a run is writing one whenever it is ended. The temporary file
+  // lives for a part of each, so that ending the runs at many moments hits it often.
+  std::string keys = "space space";
+  for (int i = 0; i < 4000; ++i) keys += " shot:a";
+  const std::string out = (dir_ / "out").string();
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    for (int run = 0; run < 20; ++run) {
+      const pid_t pid = StartReplay({"--keys", keys, "--out", out});
+      ASSERT_GT(pid, 0);
+      std::this_thread::sleep_for(std::chrono::microseconds(15000 + 1713 * run));
+      kill(pid, sig);
+      int status = 0;
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      // It ends by the signal, as a run without a file being written would.
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig << " " << status;
+      for (const std::string& name : OutFiles())
+        EXPECT_EQ(name, "a.png") << "signal " << sig << ", run " << run;
+    }
+  }
+  // What was written before is whole: a PNG to its last chunk.
+  const std::string png = ReadFile(dir_ / "out/a.png");
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(png.substr(png.size() - 8, 4), "IEND");
+}
+
+TEST_F(HostileRun, ClosedStandardStreamsAreOpenedOnDevNull) {
+  // Started with 0, 1 and 2 closed and held reading a pipe, the runner shows what they are.
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const pid_t pid =
+      StartReplay({"--script", fifo.string(), "--out", (dir_ / "out").string()}, true);
+  ASSERT_GT(pid, 0);
+  const int writer = open(fifo.c_str(), O_WRONLY);  // once the runner reads
+  ASSERT_GE(writer, 0);
+  for (int fd = 0; fd <= 2; ++fd) {
+    const fs::path link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
+    EXPECT_EQ(fs::read_symlink(link), "/dev/null") << fd;
+  }
+  const std::string keys = "space space snap:menu";
+  EXPECT_EQ(write(writer, keys.data(), keys.size()), ssize_t(keys.size()));
+  close(writer);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(OutFiles(), std::vector<std::string>{"menu.png"});
 }
 
 }  // namespace

@@ -503,8 +503,10 @@ TEST(PageFrameTest, FillsItsCellsAndStaysInItsStrips) {
 
 TEST(FarewellTest, ExitItemShowsTheFarewellAndEndsWithoutAKey) {
   const ReplayResult r = RunReplay(kMenu + "up enter type:x snap:after");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.snapshots.count("after"), 0u);  // ended before the next key was read
+  // Ended before the next key was read: the snapshot after it is never taken, and the run says so.
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.error.find("'snap:after'"), std::string::npos) << r.error;
+  EXPECT_EQ(r.snapshots.count("after"), 0u);
   const Surface& s = r.screen;
   EXPECT_EQ(s.palette[0], 0);
   EXPECT_TRUE(TextAt(s, 12, 28, "СПАСИБО  ЗА  ПОСЕЩЕНИЕ!"_cp866, 14));

@@ -275,6 +275,18 @@ TEST(WindowOpen, NoDisplayMessageNamesWhatWasTriedAndHowToRun) {
   EXPECT_LT(NoDisplayMessage(std::string(100000, 'x').c_str(), nullptr).size(), 300u);
 }
 
+TEST(WindowOpen, NoAnswerMessageNamesTheDisplayEscapedAndTheTime) {
+  EXPECT_EQ(NoAnswerMessage(":5", nullptr, 5),
+            "bombdrop: the graphical display does not answer (DISPLAY=\":5\", no answer in 5 s); "
+            "run bombdrop from a desktop session, or set DISPLAY to a running X server");
+  EXPECT_NE(NoAnswerMessage(nullptr, nullptr, 5).find("(the default display, no answer"),
+            std::string::npos);
+  const std::string hostile =
+      NoAnswerMessage("\x1b]0;x\x07\n", std::string(100000, 'x').c_str(), 5);
+  EXPECT_EQ(hostile.find_first_of("\n\x1b\x07"), std::string::npos) << hostile;
+  EXPECT_LT(hostile.size(), 300u);
+}
+
 // The window SDL made for the back end (the only one open).
 SDL_Window* OpenWindow() {
   for (Uint32 id = 1; id < 256; ++id) {

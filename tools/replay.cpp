@@ -1,6 +1,8 @@
 // bombdrop-replay: runs the whole program without a window, fed by a key script, and writes
 // snapshots of the screen as PNG files.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <string>
@@ -22,11 +24,13 @@ constexpr const char* kUsage =
     "\n"
     "Limits: the tokens (or the script file) at most 1 MiB; the waits, and the program time of a\n"
     "run, at most 24 hours; a snapshot name at most 251 bytes of UTF-8, without control\n"
-    "characters, / \\ < > : \" | ? * or a device name such as con or nul.\n"
+    "characters, / \\ < > : \" | ? * or a device name such as con or nul. A script is a file\n"
+    "or a pipe that a program writes to; a pipe is read until its writer closes it.\n"
     "\n"
     "Exit status: 0 when the tokens are used up or the program ends by itself, 70 after a\n"
     "program stop, 2 when the arguments or the tokens are refused (nothing runs) or the run\n"
-    "fails (a snapshot not written, the program time limit passed, out of memory).\n";
+    "fails (a snapshot not written, or the program ended before it; the program time limit\n"
+    "passed; out of memory), 1 when this text cannot be written.\n";
 
 // A refusal: one line on standard error, status 2.
 int Refuse(const std::string& message) {
@@ -47,9 +51,30 @@ std::string ReadFailureText(bombdrop::ReadFailure failure) {
              " bytes (1 MiB)";
     case bombdrop::ReadFailure::kReadError:
       return "reading it failed";
+    case bombdrop::ReadFailure::kIsDevice:
+      return "it is a device, not a file or a pipe";
+    case bombdrop::ReadFailure::kIsTerminal:
+      return "it is a terminal, not a file or a pipe";
+    case bombdrop::ReadFailure::kNoWriter:
+      return "it is a named pipe that no program writes to";
     default:
       return "it cannot be opened";
   }
+}
+
+// The system's reason for a failure of the file layer, to end its message with.
+std::string WithReason(const std::string& message) {
+  const std::string& reason = bombdrop::FileFailureReason();
+  return reason.empty() ? message : message + ": " + reason;
+}
+
+// Standard output holds the usage or the version: a write that failed (a full disk) is a failure
+// of the program, as for any program whose output was lost.
+int Printed() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "bombdrop-replay: cannot write to standard output: %s\n",
+               std::strerror(errno));
+  return 1;
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -59,11 +84,11 @@ int Run(const std::vector<std::string>& args) {
     const std::string& arg = args[i];
     if (arg == "--help") {
       std::fputs(kUsage, stdout);
-      return 0;
+      return Printed();
     }
     if (arg == "--version") {
       std::printf("bombdrop-replay %s\n", BOMBDROP_VERSION);
-      return 0;
+      return Printed();
     }
     if (arg != "--keys" && arg != "--script" && arg != "--out")
       return Misuse("unknown argument " + bombdrop::QuotedForMessage(arg));
@@ -84,12 +109,14 @@ int Run(const std::vector<std::string>& args) {
     bombdrop::ReadFailure failure{};
     keys = bombdrop::ReadWholeFile(*script_path, bombdrop::kScriptLimitBytes, failure);
     if (!keys) {
-      return Refuse("cannot read script " + bombdrop::QuotedForMessage(*script_path) + ": " +
-                    ReadFailureText(failure));
+      std::string why = ReadFailureText(failure);
+      if (!bombdrop::FileFailureReason().empty()) why += " (" + bombdrop::FileFailureReason() + ")";
+      return Refuse("cannot read script " + bombdrop::QuotedForMessage(*script_path) + ": " + why);
     }
   }
   if (!bombdrop::IsWritableFolder(folder))
-    return Refuse("cannot write snapshots to folder " + bombdrop::QuotedForMessage(folder));
+    return Refuse(
+        WithReason("cannot write snapshots to folder " + bombdrop::QuotedForMessage(folder)));
   const bombdrop::ReplayResult result = bombdrop::RunReplay(*keys, folder, script_path.has_value());
   if (!result.error.empty()) Refuse(result.error);
   return result.status;
@@ -108,6 +135,7 @@ int ReplayMain(const std::vector<std::string>& args) {
 
 #ifndef _WIN32
 int main(int argc, char** argv) {
+  bombdrop::OpenMissingStandardStreams();
   return ReplayMain(std::vector<std::string>(argv + 1, argv + argc));
 }
 #endif

@@ -31,9 +31,7 @@ ReplayResult RunReplay(std::string_view tokens, const ReplayOptions& options) {
     }
     if (!options.folder.empty()) {
       for (const ReplayToken& token : *parsed) {
-        const bool snapshot =
-            token.kind == ReplayToken::Kind::kSnap || token.kind == ReplayToken::Kind::kShot;
-        if (snapshot && !PathFits(options.folder, token.text)) {
+        if (FindFileToken(token.kind) && !PathFits(options.folder, token.text)) {
           result.status = 2;
           result.error =
               "the path of snapshot " + QuotedForMessage(token.text) + " in the folder is too long";
@@ -52,6 +50,19 @@ ReplayResult RunReplay(std::string_view tokens, const ReplayOptions& options) {
       result.status = end.status;
     }
     result.error = backend.Error();
+    if (result.status == 0) {
+      // The program ended (or the run was cut) before snapshots the script asks for.
+      const HeadlessBackend::Unused unused = backend.UnusedFileTokens();
+      if (unused.count == 1) {
+        result.status = 2;
+        result.error =
+            "the run ended before snapshot token " + QuotedForMessage(unused.first) + " was used";
+      } else if (unused.count > 1) {
+        result.status = 2;
+        result.error = "the run ended before " + std::to_string(unused.count) +
+                       " snapshot tokens were used, the first " + QuotedForMessage(unused.first);
+      }
+    }
     result.snapshots = backend.TakeSnapshots();
     result.screen = Display().surface;
     result.program_time_us = backend.ProgramTimeUs();

@@ -1,4 +1,5 @@
 // The program: a window, the display drawn into it, the scenario run until it ends the process.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -23,6 +24,14 @@ constexpr char kUsage[] =
     "\n"
     "Alt+Enter switches between the window and full screen; closing the window ends the program.\n";
 
+// The usage or the version on standard output: a write that failed (a full disk) is a failure of
+// the program, as for any program whose output was lost.
+int Printed() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "bombdrop: cannot write to standard output: %s\n", std::strerror(errno));
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -30,11 +39,11 @@ int main(int argc, char** argv) {
   if (argc > 1) {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
       std::fputs(kUsage, stdout);
-      return std::fflush(stdout) == 0 ? 0 : 1;
+      return Printed();
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
       std::puts("bombdrop " BOMBDROP_VERSION);
-      return std::fflush(stdout) == 0 ? 0 : 1;
+      return Printed();
     }
     for (int i = 1; i < argc; ++i) {
       if (std::strcmp(argv[i], "--help") != 0 && std::strcmp(argv[i], "--version") != 0) {

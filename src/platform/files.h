@@ -13,19 +13,40 @@
 namespace bombdrop {
 
 // Why a file could not be read.
-enum class ReadFailure { kNone, kCannotOpen, kIsFolder, kTooLarge, kReadError };
+enum class ReadFailure {
+  kNone,
+  kCannotOpen,
+  kIsFolder,
+  kTooLarge,
+  kReadError,
+  kIsDevice,    // a device, a socket: never read, a device may have no end
+  kIsTerminal,  // reading it would wait for someone to type
+  kNoWriter,    // a named pipe that no program writes to
+};
 
-// The whole content of the file when it holds at most `max_bytes` bytes (a device or a pipe is
-// read up to that limit and no further). Otherwise nullopt, and `failure` says why.
+// The whole content of the file when it holds at most `max_bytes` bytes. Only a regular file or a
+// pipe that a program writes to (now, or within a second) is read; a pipe is read up to that
+// limit and no further, and waits as long as its writer keeps it open. Otherwise nullopt, and
+// `failure` says why.
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t max_bytes,
                                          ReadFailure& failure);
 
 // Writes `bytes` as the file `path`: first to a temporary file made anew in the same folder, then
 // renamed into place. Whatever stood under `path` (a symbolic link too) is replaced, never
 // written through, and only by the whole file. False on failure, with `path` left as it was.
+// A process ended by SIGINT, SIGTERM or SIGHUP while writing removes the temporary file first.
 bool WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 // A folder that exists and in which files can be made.
 bool IsWritableFolder(const std::string& path);
+
+// The system's reason for the last failure of the three calls above, in its own words ("No space
+// left on device"), or "" when the failure was none of the system's (a file past the limit).
+const std::string& FileFailureReason();
+
+// Opens /dev/null on each of the standard descriptors 0, 1 and 2 that is closed, so that no file
+// or display connection the program opens takes their place and receives its messages. Done first
+// thing; nothing where the system has no such descriptors.
+void OpenMissingStandardStreams();
 
 }  // namespace bombdrop

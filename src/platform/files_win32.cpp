@@ -21,6 +21,37 @@ std::wstring Wide(const std::string& utf8) {
   return wide;
 }
 
+std::string& Reason() {
+  thread_local std::string reason;
+  return reason;
+}
+
+// Keeps the system's reason for the failure (GetLastError, in the system's own words, in the
+// user's language); false, for the caller to return.
+bool Failed(DWORD error = GetLastError()) {
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring wide = length > 0 && text ? std::wstring(text, length) : std::wstring();
+  if (text) LocalFree(text);
+  // One line, without the full stop and the line break the system ends it with.
+  for (wchar_t& c : wide)
+    if (c == L'\r' || c == L'\n' || c == L'\t') c = L' ';
+  while (!wide.empty() && (wide.back() == L' ' || wide.back() == L'.')) wide.pop_back();
+  std::string utf8;
+  if (!wide.empty()) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    utf8.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+    if (size > 0)
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size,
+                          nullptr, nullptr);
+  }
+  Reason() = utf8.empty() ? "system error " + std::to_string(error) : utf8;
+  return false;
+}
+
 // Closes the handle when the scope ends.
 struct Handle {
   HANDLE h;
@@ -33,7 +64,8 @@ bool WriteAll(HANDLE file, const std::uint8_t* data, std::size_t size) {
   while (size > 0) {
     const DWORD part = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
     DWORD written = 0;
-    if (!WriteFile(file, data, part, &written, nullptr) || written == 0) return false;
+    if (!WriteFile(file, data, part, &written, nullptr)) return Failed();
+    if (written == 0) return Failed(ERROR_DISK_FULL);
     data += written;
     size -= written;
   }
@@ -45,8 +77,12 @@ bool WriteAll(HANDLE file, const std::uint8_t* data, std::size_t size) {
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t max_bytes,
                                          ReadFailure& failure) {
   failure = ReadFailure::kCannotOpen;
+  Reason().clear();
   const std::wstring name = Wide(path);
-  if (name.empty()) return std::nullopt;
+  if (name.empty()) {
+    Failed(path.empty() ? ERROR_FILE_NOT_FOUND : ERROR_INVALID_NAME);
+    return std::nullopt;
+  }
   const DWORD attributes = GetFileAttributesW(name.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     failure = ReadFailure::kIsFolder;
@@ -54,9 +90,19 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t ma
   }
   const Handle file{CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
-  if (file.h == INVALID_HANDLE_VALUE) return std::nullopt;
+  if (file.h == INVALID_HANDLE_VALUE) {
+    Failed();
+    return std::nullopt;
+  }
+  // A console waits for someone to type, a device may never end: only files and pipes are read.
+  const DWORD type = GetFileType(file.h);
+  if (type == FILE_TYPE_CHAR) {
+    DWORD mode = 0;
+    failure = GetConsoleMode(file.h, &mode) ? ReadFailure::kIsTerminal : ReadFailure::kIsDevice;
+    return std::nullopt;
+  }
   LARGE_INTEGER size;
-  if (GetFileType(file.h) == FILE_TYPE_DISK && GetFileSizeEx(file.h, &size) &&
+  if (type == FILE_TYPE_DISK && GetFileSizeEx(file.h, &size) &&
       static_cast<std::uint64_t>(size.QuadPart) > max_bytes) {
     failure = ReadFailure::kTooLarge;
     return std::nullopt;
@@ -69,6 +115,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t ma
     DWORD got = 0;
     if (!ReadFile(file.h, buffer, sizeof buffer, &got, nullptr)) {
       if (GetLastError() == ERROR_BROKEN_PIPE) break;  // the writing end of a pipe closed
+      Failed();
       failure = ReadFailure::kReadError;
       return std::nullopt;
     }
@@ -84,8 +131,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t ma
 }
 
 bool WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  Reason().clear();
   const std::wstring name = Wide(path);
-  if (name.empty()) return false;
+  if (name.empty()) return Failed(ERROR_INVALID_NAME);
   const std::size_t slash = name.find_last_of(L"/\\");
   const std::wstring folder = slash == std::wstring::npos ? L"" : name.substr(0, slash + 1);
   // Written beside the file under a name made anew (never an existing file opened) and then put
@@ -98,34 +146,44 @@ bool WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& by
                 std::to_wstring(serial++) + L".tmp";
     made = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (made == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return false;
+    if (made == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return Failed();
   }
-  if (made == INVALID_HANDLE_VALUE) return false;
+  if (made == INVALID_HANDLE_VALUE) return Failed();
   bool ok;
   {
     const Handle file{made};
     ok = WriteAll(file.h, bytes.data(), bytes.size());
   }
-  ok = ok && MoveFileExW(temporary.c_str(), name.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  ok = ok && (MoveFileExW(temporary.c_str(), name.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ||
+              Failed());
   if (!ok) DeleteFileW(temporary.c_str());
   return ok;
 }
 
 bool IsWritableFolder(const std::string& path) {
+  Reason().clear();
   const std::wstring name = Wide(path);
-  if (name.empty()) return false;
+  if (name.empty()) return Failed(path.empty() ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_NAME);
   const DWORD attributes = GetFileAttributesW(name.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
-    return false;
+  if (attributes == INVALID_FILE_ATTRIBUTES) return Failed();
+  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return Failed(ERROR_DIRECTORY);
   // Whether a file can be made there is only known by making one: access rights, a read-only
   // medium and the folder's own attribute all have their say.
   const std::wstring probe = name + L"\\.bombdrop-probe-" + std::to_wstring(GetCurrentProcessId());
   const HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  if (file == INVALID_HANDLE_VALUE) return Failed();
   CloseHandle(file);
   return true;
 }
+
+const std::string& FileFailureReason() {
+  return Reason();
+}
+
+// The standard handles of a Windows program are its console's or none at all: nothing there
+// takes their place.
+void OpenMissingStandardStreams() {}
 
 }  // namespace bombdrop

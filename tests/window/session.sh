@@ -4,23 +4,25 @@
 # closed at three moments, the processor time and wake-ups while the program waits for a key,
 # Ctrl+C, a kill and a hang-up, a display that goes away under the program, a window made far
 # larger than the screen, full screen without a window manager, the title in both of its forms,
-# and the program's arguments and its word when there is no display at all.
+# the program's arguments and its word when there is no display at all, or one that never answers.
 #
-#   session.sh BOMBDROP BOMBDROP_REPLAY CLOSE_WINDOW
+#   session.sh BOMBDROP BOMBDROP_REPLAY CLOSE_WINDOW SILENT_DISPLAY
 #
-# CLOSE_WINDOW is the helper that closes a window as a window manager does. Exit status 0 when
+# CLOSE_WINDOW is the helper that closes a window as a window manager does, SILENT_DISPLAY the one
+# that plays a display that takes connections and never answers. Exit status 0 when
 # everything holds, 1 when something does not (the pictures are then kept and their folder named),
 # 77 when an X tool is missing. BOMBDROP_WINDOW_KEEP=1 keeps the pictures in any case;
 # BOMBDROP_WINDOW_SESSION=skip skips the session (77), for a build whose session another one runs.
 set -u
 
-if [ $# -ne 3 ]; then
-  echo "usage: session.sh BOMBDROP BOMBDROP_REPLAY CLOSE_WINDOW" >&2
+if [ $# -ne 4 ]; then
+  echo "usage: session.sh BOMBDROP BOMBDROP_REPLAY CLOSE_WINDOW SILENT_DISPLAY" >&2
   exit 2
 fi
 app=$1
 replay=$2
 closer=$3
+silent=$4
 # shellcheck source-path=SCRIPTDIR source=../lib/xdisplay.sh
 . "$(cd "$(dirname "$0")" && pwd)/../lib/xdisplay.sh"
 
@@ -38,9 +40,11 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/bombdrop-window.XXXXXX")
 xvfb_pid=""
+silent_pids=""
 
 cleanup() {
   if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid" 2>/dev/null; fi
+  for pid in $silent_pids; do kill "$pid" 2>/dev/null; done
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; fi
   if [ "$failures" -gt 0 ] || [ "${BOMBDROP_WINDOW_KEEP:-0}" = 1 ]; then
     echo "pictures and logs kept in $work"
@@ -103,6 +107,17 @@ CASES
   else
     fail "an argument with escape sequences is quoted, escaped and cut short (status $got): $(cat -v "$work/args.err")"
   fi
+  # Output that is lost is a failure.
+  for option in --help --version; do
+    "$app" "$option" >/dev/full 2>"$work/args.err"
+    got=$?
+    if [ "$got" = 1 ] &&
+      grep -qF "bombdrop: cannot write to standard output: No space left on device" "$work/args.err"; then
+      pass "bombdrop $option >/dev/full: status 1 and a word why"
+    else
+      fail "bombdrop $option >/dev/full: status 1 and a word why (status $got: $(cat "$work/args.err"))"
+    fi
+  done
   # A display that cannot be reached is named in the answer, in plain words.
   DISPLAY=:64999 "$app" >"$work/args.out" 2>"$work/args.err"
   got=$?
@@ -115,6 +130,77 @@ CASES
   fi
 }
 check_arguments
+
+# --- A display that never answers -------------------------------------------------------------
+
+# Displays that take the connection and then say nothing: over the local socket, over TCP, and one
+# whose welcome stops after its first bytes. Each run ends within the program's time-out of a few
+# seconds with its one-line word and status 1; Ctrl+C, a kill or a hang-up while it waits there
+# ends it with status 0. All run at once, so that the time-out is waited for once.
+silent_displays() {
+  for mode in silent header; do
+    "$silent" "$mode" >"$work/silent-$mode" 2>>"$work/silent.log" &
+    silent_pids="$silent_pids $!"
+  done
+  i=0
+  while [ ! -s "$work/silent-silent" ] || [ ! -s "$work/silent-header" ]; do
+    i=$((i + 1))
+    if [ $i -gt 100 ]; then
+      fail "the silent displays listen ($(cat "$work/silent.log"))"
+      return
+    fi
+    sleep 0.1
+  done
+  quiet=$(cat "$work/silent-silent")
+  halting=$(cat "$work/silent-header")
+  started=$(now_ms)
+  for run in "socket :$quiet" "tcp 127.0.0.1:$quiet" "header :$halting" "INT :$quiet" \
+    "TERM :$quiet" "HUP :$quiet"; do
+    name=${run% *}
+    (
+      sh -c 'echo $$ >"$0.new" && mv "$0.new" "$0" && exec "$@"' "$work/silent-$name.pid" \
+        env --default-signal=INT -u WAYLAND_DISPLAY DISPLAY="${run#* }" "$app" \
+        >"$work/silent-$name.out" 2>"$work/silent-$name.err"
+      echo $? >"$work/silent-$name.new"
+      mv "$work/silent-$name.new" "$work/silent-$name.status"
+    ) &
+  done
+  sleep 1
+  for sig in INT TERM HUP; do
+    [ -s "$work/silent-$sig.pid" ] && kill "-$sig" "$(cat "$work/silent-$sig.pid")"
+  done
+  for name in socket tcp header INT TERM HUP; do
+    while [ ! -e "$work/silent-$name.status" ] && [ $(($(now_ms) - started)) -lt 30000 ]; do
+      sleep 0.1
+    done
+  done
+  elapsed=$(($(now_ms) - started))
+  for name in socket tcp header; do
+    got=$(cat "$work/silent-$name.status" 2>/dev/null)
+    if [ "$got" = 1 ] && [ "$(wc -l <"$work/silent-$name.err")" = 1 ] &&
+      grep -qF "bombdrop: the graphical display does not answer (DISPLAY=" "$work/silent-$name.err"; then
+      pass "a display that never answers ($name) ends the program with status 1 and a one-line word why"
+    else
+      fail "a display that never answers ($name) ends the program with status 1 and one line (status ${got:-none: still running after 30 s}): $(head -c 300 "$work/silent-$name.err")"
+    fi
+  done
+  for sig in INT TERM HUP; do
+    got=$(cat "$work/silent-$sig.status" 2>/dev/null)
+    if [ "$got" = 0 ] && [ ! -s "$work/silent-$sig.err" ]; then
+      pass "SIG$sig while the display does not answer ends the program with status 0"
+    else
+      fail "SIG$sig while the display does not answer ends the program with status 0 (status ${got:-none}): $(head -c 300 "$work/silent-$sig.err")"
+    fi
+  done
+  echo "# the runs against silent displays took $elapsed ms"
+  for pid in $silent_pids; do kill "$pid" 2>/dev/null; done
+  silent_pids=""
+  # Still running after 30 s: not to be left behind.
+  for name in socket tcp header INT TERM HUP; do
+    [ -e "$work/silent-$name.status" ] || kill -KILL "$(cat "$work/silent-$name.pid")" 2>/dev/null
+  done
+}
+silent_displays
 
 # --- A display of our own ---------------------------------------------------------------------
 
@@ -368,6 +454,24 @@ close_at_menu() {
   check_close "at the menu"
 }
 
+# Started with its standard descriptors closed, the program opens them on /dev/null before the
+# display connection can take one of their places.
+closed_streams() {
+  if ! { start_app env "$app" <&- >&- 2>&- && wait_for_window; }; then
+    fail "the window appears with the standard descriptors closed"
+    stop_app
+    return
+  fi
+  on=""
+  for fd in 0 1 2; do on="$on $(readlink "/proc/$app_pid/fd/$fd")"; done
+  if [ "$on" = " /dev/null /dev/null /dev/null" ]; then
+    pass "started with descriptors 0-2 closed, the program has them on /dev/null"
+  else
+    fail "started with descriptors 0-2 closed, the program has them on /dev/null (they are:$on)"
+  fi
+  check_close "started with its descriptors closed"
+}
+
 # --- Abrupt ends -------------------------------------------------------------------------------
 
 # Ctrl+C in the terminal the program was started from, or a kill, end it as a closed window does.
@@ -452,6 +556,7 @@ whole_session
 close_during_title
 close_during_drop
 close_at_menu
+closed_streams
 signal_during_drop
 signal_at_title
 signal_at_menu

@@ -128,5 +128,28 @@ TEST_F(RussianNames, FailuresSayWhy) {
   EXPECT_FALSE(IsWritableFolder(""));
 }
 
+// Each failure the system reports comes with its reason, in one line; a success clears it.
+TEST_F(RussianNames, FailuresCarryTheSystemsReason) {
+  const auto expect_reason = [](const char* what) {
+    const std::string& reason = FileFailureReason();
+    EXPECT_FALSE(reason.empty()) << what;
+    EXPECT_EQ(reason.find_first_of("\r\n"), std::string::npos) << what << ": " << reason;
+    EXPECT_NE(reason.back(), '.') << what << ": " << reason;
+  };
+  EXPECT_FALSE(Read(utf8_folder_ + "\\ключи.txt"));
+  expect_reason("a missing script");
+  EXPECT_FALSE(WriteWholeFile(utf8_folder_ + "\\нет\\меню.png", {1}));
+  expect_reason("a missing folder");
+  EXPECT_FALSE(IsWritableFolder(utf8_folder_ + "\\нет"));
+  expect_reason("a missing folder to write to");
+  ASSERT_TRUE(WriteWholeFile(utf8_folder_ + "\\ключи.txt", {'a'}));
+  EXPECT_EQ(FileFailureReason(), "");
+  EXPECT_FALSE(IsWritableFolder(utf8_folder_ + "\\ключи.txt"));
+  expect_reason("a file as folder");
+  // A device is never read: it may have no end.
+  EXPECT_FALSE(Read("NUL"));
+  EXPECT_EQ(failure_, ReadFailure::kIsDevice);
+}
+
 }  // namespace
 }  // namespace bombdrop

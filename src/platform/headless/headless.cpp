@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "display/codepage.h"
+#include "platform/files.h"
 #include "platform/headless/snapshot.h"
 
 namespace bombdrop {
@@ -85,6 +86,36 @@ std::string Bad(std::string_view what, std::string_view word) {
   return std::string(what) + " " + QuotedForMessage(word);
 }
 
+// The keys a type: token's text queues, one code page 866 byte per character, or why it cannot
+// be typed ("" when it can): the first character at fault is named, escaped, with its place.
+std::string TypedKeys(std::string_view text, std::string& keys) {
+  if (text.empty()) return "there is no text to type";
+  std::size_t position = 1;
+  for (std::size_t pos = 0; pos < text.size(); ++position) {
+    const std::size_t start = pos;
+    const auto cp = DecodeUtf8(text, pos);
+    const std::string at = "position " + std::to_string(position);
+    if (!cp) {
+      // The broken sequence: its first byte and what follows it before the next character.
+      std::size_t end = start + 1;
+      while (end < text.size() && end < start + 4 && (text[end] & 0xC0) == 0x80) ++end;
+      return "the text is not UTF-8 at " + at + ": " +
+             QuotedForMessage(text.substr(start, end - start));
+    }
+    const std::string character = QuotedForMessage(text.substr(start, pos - start));
+    // Character 0 begins an extended key: typed, it would join the next character into one.
+    if (*cp == 0) return "character 0 cannot be typed (at " + at + ")";
+    const auto byte = Cp866FromCodePoint(*cp);
+    if (!byte) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*cp));
+      return "code page 866 has no character " + character + " (" + code + "), at " + at;
+    }
+    keys += static_cast<char>(*byte);
+  }
+  return "";
+}
+
 // `timeline_ms` is the target of the waits so far; a wait moves it on.
 std::optional<ReplayToken> ParseToken(std::string_view word, std::int64_t& timeline_ms,
                                       std::string& error) {
@@ -103,17 +134,12 @@ std::optional<ReplayToken> ParseToken(std::string_view word, std::int64_t& timel
   const std::string_view head = word.substr(0, colon);
   const std::string_view arg = colon == std::string_view::npos ? "" : word.substr(colon + 1);
   if (colon != std::string_view::npos && head == "type") {
-    const auto text = Utf8ToCp866(arg);
-    if (!text || text->empty()) {
-      error = Bad("bad token", word) + ": no code page 866 characters to type";
+    std::string keys;
+    if (const std::string problem = TypedKeys(arg, keys); !problem.empty()) {
+      error = Bad("bad token", word) + ": " + problem;
       return std::nullopt;
     }
-    // Character 0 begins an extended key: typed, it would join the next character into one.
-    if (text->find('\0') != std::string::npos) {
-      error = Bad("bad token", word) + ": character 0 cannot be typed";
-      return std::nullopt;
-    }
-    return ReplayToken{ReplayToken::Kind::kKeys, *text};
+    return ReplayToken{ReplayToken::Kind::kKeys, std::move(keys)};
   }
   if (colon != std::string_view::npos && head == "wait") {
     std::int64_t ms = -1;
@@ -134,13 +160,13 @@ std::optional<ReplayToken> ParseToken(std::string_view word, std::int64_t& timel
     timeline_ms += ms;
     return ReplayToken{ReplayToken::Kind::kWait, "", ms};
   }
-  if (colon != std::string_view::npos && (head == "snap" || head == "shot")) {
+  for (const FileToken& file : kFileTokens) {
+    if (colon == std::string_view::npos || head != file.head) continue;
     if (const std::string_view problem = SnapshotNameProblem(arg); !problem.empty()) {
       error = Bad("bad snapshot name in token", word) + ": the name " + std::string(problem);
       return std::nullopt;
     }
-    return ReplayToken{head == "snap" ? ReplayToken::Kind::kSnap : ReplayToken::Kind::kShot,
-                       std::string(arg)};
+    return ReplayToken{file.kind, std::string(arg)};
   }
   error = Bad("unknown token", word);
   return std::nullopt;
@@ -244,6 +270,18 @@ std::string HeadlessBackend::TakeKey(const Surface& surface) {
   return "";
 }
 
+HeadlessBackend::Unused HeadlessBackend::UnusedFileTokens() const {
+  Unused unused;
+  // A snap: taken from the script but not yet written is unused too.
+  const std::size_t from = pending_snap_ ? next_token_ - 1 : next_token_;
+  for (std::size_t i = from; i < tokens_.size(); ++i) {
+    const FileToken* file = FindFileToken(tokens_[i].kind);
+    if (!file) continue;
+    if (unused.count++ == 0) unused.first = std::string(file->head) + ":" + tokens_[i].text;
+  }
+  return unused;
+}
+
 void HeadlessBackend::AwaitStopKey(const Surface&) {
   // Nobody is there to press a key: the stop ends the run at once.
 }
@@ -261,7 +299,10 @@ void HeadlessBackend::Snapshot(const std::string& name, const Surface& surface) 
   if (keep_snapshots_) snapshots_[name] = surface;
   if (folder_.empty()) return;
   const std::string path = folder_ + "/" + name + ".png";
-  if (!WriteSnapshotPng(path, surface)) Fail("cannot write snapshot " + QuotedForMessage(path));
+  if (!WriteSnapshotPng(path, surface)) {
+    const std::string& reason = FileFailureReason();
+    Fail("cannot write snapshot " + QuotedForMessage(path) + (reason.empty() ? "" : ": " + reason));
+  }
 }
 
 }  // namespace bombdrop

@@ -37,6 +37,22 @@ struct ReplayToken {
   std::int64_t ms = 0;  // for kWait
 };
 
+// The tokens that write a file, by the word they begin with. A run that ends before one of them
+// is used has not done what its script asks.
+struct FileToken {
+  ReplayToken::Kind kind;
+  std::string_view head;
+};
+inline constexpr FileToken kFileTokens[] = {
+    {ReplayToken::Kind::kSnap, "snap"},
+    {ReplayToken::Kind::kShot, "shot"},
+};
+constexpr const FileToken* FindFileToken(ReplayToken::Kind kind) {
+  for (const FileToken& token : kFileTokens)
+    if (token.kind == kind) return &token;
+  return nullptr;
+}
+
 // Parses replay tokens separated by white space. With `script`, the text is a script file: a line
 // whose first non-blank character is '#' is skipped, and so is a UTF-8 byte order mark at the
 // start. On a bad token, or a text beyond the limits: nullopt and a one-line message.
@@ -65,6 +81,13 @@ class HeadlessBackend : public Backend {
   std::map<std::string, Surface> TakeSnapshots() { return std::move(snapshots_); }
   // Why the run ended with status 2 (a snapshot not written, the program time limit), or "".
   const std::string& Error() const { return error_; }
+  // The tokens that write a file and were not used when the run ended: how many, and the first as
+  // it stands in the script.
+  struct Unused {
+    std::size_t count = 0;
+    std::string first;
+  };
+  Unused UnusedFileTokens() const;
   std::size_t PollCount() const { return polls_; }
 
  private:

@@ -8,7 +8,7 @@ namespace bombdrop {
 void WatchForEndSignals();
 
 // Whether the window is open: while it is, an end signal is a close of the window; without a
-// window a signal takes its own course.
+// window it ends the process at once with status 0.
 void MarkWindowOpen(bool open);
 
 }  // namespace bombdrop

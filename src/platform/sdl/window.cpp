@@ -8,14 +8,18 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/key_buffer.h"
 #include "platform/message_quote.h"
 #include "platform/picture_scale.h"
@@ -37,8 +41,11 @@ std::string DisplayDrivers(const std::vector<std::string>& drivers, bool wayland
   return list;
 }
 
-std::string NoDisplayMessage(const char* display, const char* wayland_display) {
-  // The names come from the environment: shown quoted, with anything unprintable escaped.
+namespace {
+
+// The display variables as set, for a message: DISPLAY=":0" and WAYLAND_DISPLAY="wayland-0", or "".
+// The names come from the environment: shown quoted, with anything unprintable escaped.
+std::string DisplaysTried(const char* display, const char* wayland_display) {
   const auto quoted = [](const char* text) {
     return QuotedForMessage(text, 64, QuoteStyle::kAscii);
   };
@@ -47,9 +54,26 @@ std::string NoDisplayMessage(const char* display, const char* wayland_display) {
   if (wayland_display && *wayland_display)
     tried +=
         (tried.empty() ? "" : " and ") + std::string("WAYLAND_DISPLAY=") + quoted(wayland_display);
+  return tried;
+}
+
+constexpr char kHowToRun[] =
+    "; run bombdrop from a desktop session, or set DISPLAY to a running X server";
+
+}  // namespace
+
+std::string NoDisplayMessage(const char* display, const char* wayland_display) {
+  const std::string tried = DisplaysTried(display, wayland_display);
   std::string message = "bombdrop: there is no graphical display to open the window on";
   message += tried.empty() ? " (DISPLAY is not set)" : " (" + tried + " cannot be reached)";
-  return message + "; run bombdrop from a desktop session, or set DISPLAY to a running X server";
+  return message + kHowToRun;
+}
+
+std::string NoAnswerMessage(const char* display, const char* wayland_display, int seconds) {
+  std::string tried = DisplaysTried(display, wayland_display);
+  if (tried.empty()) tried = "the default display";
+  return "bombdrop: the graphical display does not answer (" + tried + ", no answer in " +
+         std::to_string(seconds) + " s)" + kHowToRun;
 }
 
 namespace {
@@ -69,6 +93,43 @@ void ChooseDisplayDrivers() {
   const std::string list = DisplayDrivers(drivers, wayland_reachable);
   if (!list.empty()) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, list.c_str(), SDL_HINT_DEFAULT);
 }
+
+// A display that takes the connection and never answers, or stops in the middle of its first
+// answer, would hold the program inside SDL's first calls for ever. While it lives, this says so
+// and ends the program (status 1) once the time is up.
+constexpr int kDisplayAnswerSeconds = 5;
+
+class DisplayAnswerWatch {
+ public:
+  DisplayAnswerWatch()
+      : message_(NoAnswerMessage(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                 kDisplayAnswerSeconds)),
+        thread_([this] { Watch(); }) {}
+  ~DisplayAnswerWatch() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      answered_ = true;
+    }
+    answered_signal_.notify_one();
+    thread_.join();
+  }
+
+ private:
+  void Watch() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (answered_signal_.wait_for(lock, std::chrono::seconds(kDisplayAnswerSeconds),
+                                  [this] { return answered_; }))
+      return;
+    std::fprintf(stderr, "%s\n", message_.c_str());
+    std::_Exit(1);
+  }
+
+  const std::string message_;
+  std::mutex mutex_;
+  std::condition_variable answered_signal_;
+  bool answered_ = false;
+  std::thread thread_;  // last: it starts once the rest is made
+};
 
 // A graphics device that drawing can reach directly: a render node of the kernel's graphics
 // driver that this user may open.
@@ -150,6 +211,8 @@ class WindowBackend : public Backend {
 constexpr char kTitle[] = "Задание 5";
 
 bool WindowBackend::Open(std::string& error) {
+  WatchForEndSignals();
+  const DisplayAnswerWatch watch;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // see WatchForEndSignals
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");        // the counted delays set the pace, not the screen
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");  // a program waiting for a key may go dark
@@ -159,7 +222,6 @@ bool WindowBackend::Open(std::string& error) {
     return false;
   }
   sdl_up_ = true;
-  WatchForEndSignals();
   MarkWindowOpen(true);
 
   SDL_Rect usable{0, 0, 0, 0};
@@ -487,6 +549,7 @@ bool WindowBackend::Show(const Surface& surface, const Rows& changed) {
 }  // namespace
 
 std::unique_ptr<Backend> OpenWindowBackend() {
+  OpenMissingStandardStreams();
   auto backend = std::make_unique<WindowBackend>();
   std::string error;
   if (!backend->Open(error)) {

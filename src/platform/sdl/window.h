@@ -15,4 +15,8 @@ std::string DisplayDrivers(const std::vector<std::string>& drivers, bool wayland
 // and how to run the program.
 std::string NoDisplayMessage(const char* display, const char* wayland_display);
 
+// The one line (without its newline) that says the graphical display took the connection but
+// gave no answer within `seconds`.
+std::string NoAnswerMessage(const char* display, const char* wayland_display, int seconds);
+
 }  // namespace bombdrop
