@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -83,10 +85,15 @@ int main(int argc, char** argv) {
   std::fputs("};\n}  // namespace bombdrop\n", out);
   errno = 0;
   const bool written = !std::ferror(out);
-  if (std::fclose(out) != 0 || !written || std::rename(partial.c_str(), output) != 0) {
-    const int code = errno ? errno : EIO;
+  // The filesystem library's rename replaces an existing output on Windows too, where the C
+  // library's refuses, so that a build folder made before can be built again.
+  std::error_code renamed;
+  const bool closed = std::fclose(out) == 0;
+  if (closed && written) std::filesystem::rename(partial, output, renamed);
+  if (!closed || !written || renamed) {
+    const std::string why = renamed ? renamed.message() : std::strerror(errno ? errno : EIO);
     std::remove(partial.c_str());
-    return Fail(output, std::string("cannot write: ") + std::strerror(code));
+    return Fail(output, "cannot write: " + why);
   }
   return 0;
 }
