@@ -19,9 +19,14 @@ class SoftwareOutput : public PictureOutput {
     if (staging_) SDL_FreeSurface(staging_);
   }
 
+  // The window's own pixels are what this output draws into: their size is the area's (SDL
+  // before 2.26, as on many school systems, has no call for the window's size in pixels).
   PixelSize OutputSize() override {
     PixelSize size;
-    SDL_GetWindowSizeInPixels(window_, &size.width, &size.height);
+    if (const SDL_Surface* target = SDL_GetWindowSurface(window_))
+      size = {target->w, target->h};
+    else
+      SDL_GetWindowSize(window_, &size.width, &size.height);
     return size;
   }
 
