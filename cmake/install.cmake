@@ -94,9 +94,9 @@ if(NOT WIN32)
   install(FILES "${BOMBDROP_GZIPPED}/man/ru/bombdrop.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/ru/man1")
   install(FILES packaging/copyright "${BOMBDROP_GZIPPED}/changelog.gz"
           DESTINATION "${CMAKE_INSTALL_DOCDIR}")
-  # The teachers' guide, with the picture it shows, where the package's documentation goes.
-  install(FILES README.ru.md DESTINATION "${CMAKE_INSTALL_DOCDIR}")
-  install(FILES docs/hit.png DESTINATION "${CMAKE_INSTALL_DOCDIR}/docs")
+  # The teachers' guide, a web page with its picture inside, where the package's documentation
+  # goes.
+  install(FILES "${BOMBDROP_GUIDE_HTML}" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 
   # --- The Debian package ------------------------------------------------------------------
   set(CPACK_GENERATOR DEB)

@@ -79,12 +79,26 @@ if(BOMBDROP_TESTS)
   target_link_libraries(bombdrop-pace-win32 PRIVATE bombdrop_window bombdrop_headless)
 endif()
 
-# bombdrop-<version>-windows.zip: the two programs, stripped.
-install(TARGETS bombdrop bombdrop-replay RUNTIME DESTINATION .)
-set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_NAME bombdrop)
-set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_FILE_NAME "bombdrop-${PROJECT_VERSION}-windows")
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
-set(CPACK_STRIP_FILES ON)
-include(CPack)
+# What the Windows archive holds, in its one folder (scripts/windows installs it there and packs
+# it with scripts/zipdir): the program, the replay runner in a folder of its own where a pupil
+# will not take it for the program, a note on how to start it (UTF-8 with a byte order mark and
+# CRLF line ends, as Notepad reads it right), the licence with the word on the source, and the
+# teachers' guide.
+install(TARGETS bombdrop RUNTIME DESTINATION .)
+install(TARGETS bombdrop-replay RUNTIME DESTINATION replay)
+set(BOMBDROP_NOTES_DIR "${CMAKE_BINARY_DIR}/notes")
+string(ASCII 239 187 191 utf8_bom)
+file(READ "packaging/windows/Прочтите.txt" notes)
+string(REPLACE "@VERSION@" "${PROJECT_VERSION}" notes "${notes}")
+string(REPLACE "\n" "\r\n" notes "${notes}")
+file(WRITE "${BOMBDROP_NOTES_DIR}/Прочтите.txt" "${utf8_bom}${notes}")
+set(BOMBDROP_GPL_TEXT "/usr/share/common-licenses/GPL-2" CACHE FILEPATH
+    "The text of the GNU General Public License, version 2")
+file(READ "packaging/windows/LICENSE.txt" licence)
+file(READ "${BOMBDROP_GPL_TEXT}" gpl)
+string(REPLACE "@VERSION@" "${PROJECT_VERSION}" licence "${licence}")
+string(REPLACE "\n" "\r\n" licence "${licence}\n${gpl}")
+file(WRITE "${BOMBDROP_NOTES_DIR}/LICENSE.txt" "${licence}")
+install(FILES "${BOMBDROP_NOTES_DIR}/Прочтите.txt" "${BOMBDROP_NOTES_DIR}/LICENSE.txt"
+        DESTINATION .)
+install(FILES "${BOMBDROP_GUIDE_HTML}" DESTINATION . RENAME "Руководство для учителя.html")
