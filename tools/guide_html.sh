@@ -1,7 +1,7 @@
 #!/bin/sh
 # Turns a Markdown guide into one HTML file a browser opens as it stands: the text through
-# cmark-gfm (with its tables), the pictures it shows put inside as data URLs, so that the file
-# can be copied alone.
+# cmark-gfm (with its tables, and the little HTML the guide writes itself, such as subscripts),
+# the pictures it shows put inside as data URLs, so that the file can be copied alone.
 #   tools/guide_html.sh GUIDE.md OUTPUT.html
 # Picture paths are taken relative to the guide's folder; the output depends on nothing but
 # the two files' contents.
@@ -10,7 +10,7 @@ set -eu
 guide=$1 output=$2
 folder=$(dirname "$guide")
 title=$(sed -n 's/^# //p' "$guide" | head -n 1)
-body=$(cmark-gfm -e table "$guide")
+body=$(cmark-gfm --unsafe -e table -e autolink "$guide")
 tmp="$output.tmp"
 {
   cat <<HEAD
