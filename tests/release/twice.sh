@@ -1,7 +1,7 @@
 #!/bin/sh
 # The release, built twice from two fresh clones of the commit checked out: in folders of
-# different names and depths, with different umasks, time zones and locales, one after the other
-# (so at different times). Every file of the two dist/ folders must be the same bytes. Then, on
+# different names and depths (on different file systems where it can), with different umasks,
+# time zones and locales, one after the other (so at different times). Every file of the two dist/ folders must be the same bytes. Then, on
 # the first: SHA256SUMS verifies, the package's Depends ask for no more than Ubuntu 22.04 LTS has,
 # the Windows programs carry SOURCE_DATE_EPOCH as their time stamp and a right checksum, and the
 # Windows archive has the layout a teacher unpacks.
@@ -14,7 +14,15 @@ if [ -n "$(git -C "$root" status --porcelain --untracked-files=no)" ]; then
   echo "tests/release/twice.sh: uncommitted changes are not built: the test builds $commit"
 fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/bombdrop-release.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+# The second build goes to a memory file system where one has room and runs programs, so that a
+# step taking files in the order a file system lists them (which differs between file systems,
+# not between two folders of one) shows too.
+other=$work
+if grep -qs '^[^ ]* /dev/shm tmpfs ' /proc/mounts && ! grep -s '^[^ ]* /dev/shm ' /proc/mounts | grep -q noexec &&
+   [ -w /dev/shm ] && [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -gt 3000000 ]; then
+  other=$(mktemp -d /dev/shm/bombdrop-release.XXXXXX)
+fi
+trap 'rm -rf "$work" "$other"' EXIT
 
 passed=0 failed=0
 pass() { passed=$((passed + 1)); echo "ok - $1"; }
@@ -33,7 +41,7 @@ build() {
   )
 }
 one="$work/a/bombdrop"
-two="$work/second-build/deeper/bombdrop-copy"
+two="$other/second-build/deeper/bombdrop-copy"
 mkdir -p "$(dirname "$one")" "$(dirname "$two")"
 build "$one" 022 UTC C
 build "$two" 077 Asia/Vladivostok C.UTF-8
