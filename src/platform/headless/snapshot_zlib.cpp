@@ -17,8 +17,9 @@ namespace {
 
 // The layout of the snapshot files: no row filters, zlib's run-length strategy at its default
 // level with a 32 KB window and the default memory level, the stream cut into IDAT chunks of
-// 8192 bytes as it comes out of zlib, a last shorter one (empty when the stream ends exactly at
-// a chunk's end), the rows given to zlib one at a time.
+// 8192 bytes as it comes out of zlib and a last one with what is left (none when the stream ends
+// exactly at a chunk's end: the file never holds an empty IDAT), the rows given to zlib one at a
+// time.
 constexpr std::size_t kIdatSize = 8192;
 
 void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
@@ -67,7 +68,7 @@ bool PutImageData(std::vector<std::uint8_t>& out, const Surface& surface) {
         if (ret == Z_OK && last) continue;
       }
       if (ret == Z_STREAM_END) {
-        PutChunk(out, "IDAT", chunk.data(), kIdatSize - z.avail_out);
+        if (z.avail_out < kIdatSize) PutChunk(out, "IDAT", chunk.data(), kIdatSize - z.avail_out);
         break;
       }
       if (!last && z.avail_in == 0) break;
