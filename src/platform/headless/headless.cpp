@@ -176,6 +176,60 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | cp >> 6);
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | cp >> 12);
+    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | cp >> 18);
+    out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// A script saved as UTF-16 with its byte order mark (Notepad's "Unicode", either byte order) as
+// UTF-8; false for a text that is not whole UTF-16.
+bool Utf16ScriptToUtf8(std::string_view text, bool big_endian, std::string& out) {
+  if (text.size() % 2 != 0) return false;
+  const auto unit = [&](std::size_t i) {
+    const auto first = static_cast<unsigned char>(text[i]);
+    const auto second = static_cast<unsigned char>(text[i + 1]);
+    return big_endian ? char32_t{first} << 8 | second : char32_t{second} << 8 | first;
+  };
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); i += 2) {
+    char32_t cp = unit(i);
+    if (cp >= 0xDC00 && cp <= 0xDFFF) return false;
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+      if (i + 2 >= text.size()) return false;
+      const char32_t low = unit(i + 2);
+      if (low < 0xDC00 || low > 0xDFFF) return false;
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+      i += 2;
+    }
+    AppendUtf8(out, cp);
+  }
+  return true;
+}
+
+// The line (from 1) of the first byte of `text` that is not part of a UTF-8 character; 0 when
+// all of it is UTF-8.
+std::size_t FirstLineNotUtf8(std::string_view text) {
+  std::size_t line = 1;
+  for (std::size_t pos = 0; pos < text.size();) {
+    if (text[pos] == '\n') ++line;
+    if (!DecodeUtf8(text, pos)) return line;
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::optional<std::vector<ReplayToken>> ParseReplayTokens(std::string_view text, std::string& error,
@@ -186,8 +240,23 @@ std::optional<std::vector<ReplayToken>> ParseReplayTokens(std::string_view text,
     return std::nullopt;
   }
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (script && text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+  std::string from_utf16;
+  if (script && (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))) {
+    if (!Utf16ScriptToUtf8(text.substr(2), text[0] == '\xFE', from_utf16)) {
+      error = "the script is not the UTF-16 text its byte order mark announces: save it as UTF-8";
+      return std::nullopt;
+    }
+    text = from_utf16;
+  } else if (script && text.starts_with(kByteOrderMark)) {
     text.remove_prefix(kByteOrderMark.size());
+  }
+  // A script in a code page of its own (Notepad's "ANSI", code page 1251 on a Russian system)
+  // would type other letters than it shows: refused as a whole, comments too.
+  if (const std::size_t line = script ? FirstLineNotUtf8(text) : 0; line != 0) {
+    error = "the script is not UTF-8 text (line " + std::to_string(line) +
+            "): save it as UTF-8 (in Notepad: Save as, Encoding UTF-8)";
+    return std::nullopt;
+  }
   std::vector<ReplayToken> tokens;
   std::int64_t timeline_ms = 0;
   std::size_t pos = 0;

@@ -55,7 +55,8 @@ constexpr const FileToken* FindFileToken(ReplayToken::Kind kind) {
 
 // Parses replay tokens separated by white space. With `script`, the text is a script file: a line
 // whose first non-blank character is '#' is skipped, and so is a UTF-8 byte order mark at the
-// start. On a bad token, or a text beyond the limits: nullopt and a one-line message.
+// start; UTF-16 with its byte order mark is read as well, and any other text that is not UTF-8 is
+// refused. On a bad token, or a text beyond the limits: nullopt and a one-line message.
 std::optional<std::vector<ReplayToken>> ParseReplayTokens(std::string_view text, std::string& error,
                                                           bool script = false);
 
