@@ -79,5 +79,21 @@ TEST(ScriptEncodings, NotepadsUtf16ReadAndOtherCodePagesRefused) {
   EXPECT_NE(error.find("unknown token"), std::string::npos) << error;
 }
 
+TEST(SnapshotNames, WindowsDeviceNamesRefusedOnEverySystem) {
+  std::string error;
+  for (const char* name : {"COM\u00b9", "com\u00b2", "Com\u00b3.png", "LPT\u00b9", "lpt\u00b2.x",
+                           "lPt\u00b3", "CONIN$", "conin$", "CONOUT$.log", "conout$", "COM9"}) {
+    for (const char* head : {"snap:", "shot:"}) {
+      EXPECT_FALSE(ParseReplayTokens(std::string(head) + name, error)) << name;
+      EXPECT_NE(error.find("names a device"), std::string::npos) << name << ": " << error;
+    }
+  }
+  // Names that only look like them.
+  for (const char* name : {"com\u2074", "com\u00b9\u00b9", "conin", "conout", "conin$$", "con-1",
+                           "lpt\u00b3a", "\u00b9"}) {
+    EXPECT_TRUE(ParseReplayTokens(std::string("snap:") + name, error)) << name << ": " << error;
+  }
+}
+
 }  // namespace
 }  // namespace bombdrop

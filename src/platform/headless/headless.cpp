@@ -42,10 +42,13 @@ constexpr NamedKey kNamedKeys[] = {
     {"del", Extended("\0S")},
 };
 
-// Names that stand for a device rather than a file on some systems, whatever follows a dot.
+// Names that stand for a device rather than a file on Windows, in any case, whatever follows a
+// dot: the superscript digits ¹ ² ³ count as digits there, and the console's own two names too.
 constexpr std::string_view kDeviceNames[] = {
-    "con",  "prn",  "aux",  "nul",  "com1", "com2", "com3", "com4", "com5", "com6", "com7",
-    "com8", "com9", "lpt1", "lpt2", "lpt3", "lpt4", "lpt5", "lpt6", "lpt7", "lpt8", "lpt9",
+    "con",  "prn",       "aux",       "nul",       "com1",   "com2",      "com3",      "com4",
+    "com5", "com6",      "com7",      "com8",      "com9",   "com\u00b9", "com\u00b2", "com\u00b3",
+    "lpt1", "lpt2",      "lpt3",      "lpt4",      "lpt5",   "lpt6",      "lpt7",      "lpt8",
+    "lpt9", "lpt\u00b9", "lpt\u00b2", "lpt\u00b3", "conin$", "conout$",
 };
 
 bool IsDeviceName(std::string_view name) {
