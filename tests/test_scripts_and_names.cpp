@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "platform/message_quote.h"
 
 namespace bombdrop {
 namespace {
@@ -93,6 +94,38 @@ TEST(SnapshotNames, WindowsDeviceNamesRefusedOnEverySystem) {
                            "lpt\u00b3a", "\u00b9"}) {
     EXPECT_TRUE(ParseReplayTokens(std::string("snap:") + name, error)) << name << ": " << error;
   }
+}
+
+TEST(PathsInMessages, WindowsPathsAsWindowsShowsThemCutByCharacters) {
+  struct Case {
+    std::string path;
+    std::string shown;
+  };
+  std::string letters;
+  for (int i = 0; i < 100; ++i) letters += "ы";
+  std::string shown_letters;
+  for (int i = 0; i < 79; ++i) shown_letters += "ы";
+  for (const Case& c : {
+           Case{"C:\\Users\\ученик\\снимки\\меню.png", "\"C:\\Users\\ученик\\снимки\\меню.png\""},
+           Case{"\\\\?\\C:\\снимки", "\"\\\\?\\C:\\снимки\""},
+           Case{"C:", "\"C:\""},
+           Case{"D:\\it's here", "\"D:\\it's here\""},
+           // What no Windows name holds is still shown escaped.
+           Case{"C:\\a\"b", "\"C:\\a\\x22b\""},
+           Case{"C:\\\x1b[2J\xff", "\"C:\\\\x1b[2J\\xff\""},
+           Case{letters, "\"" + shown_letters + "...\""},
+           Case{"C:\\" + std::string(200, 'x'), "\"C:\\" + std::string(76, 'x') + "...\""},
+       }) {
+    EXPECT_EQ(QuotedForMessage(c.path, 80, QuoteStyle::kWindowsPath), c.shown) << c.path;
+  }
+  // Tokens and paths elsewhere are cut by characters too: 79 of them after the quote.
+  EXPECT_EQ(QuotedForMessage(letters), "'" + shown_letters + "...'");
+  EXPECT_EQ(QuotedForMessage(std::string(100, '\x01')).size(), 1 + 20 * 4 + 4u);
+#ifdef _WIN32
+  EXPECT_EQ(QuotedPathForMessage("C:\\снимки"), "\"C:\\снимки\"");
+#else
+  EXPECT_EQ(QuotedPathForMessage("/tmp/it's"), "'/tmp/it\\'s'");
+#endif
 }
 
 }  // namespace

@@ -111,12 +111,13 @@ int Run(const std::vector<std::string>& args) {
     if (!keys) {
       std::string why = ReadFailureText(failure);
       if (!bombdrop::FileFailureReason().empty()) why += " (" + bombdrop::FileFailureReason() + ")";
-      return Refuse("cannot read script " + bombdrop::QuotedForMessage(*script_path) + ": " + why);
+      return Refuse("cannot read script " + bombdrop::QuotedPathForMessage(*script_path) + ": " +
+                    why);
     }
   }
   if (!bombdrop::IsWritableFolder(folder))
     return Refuse(
-        WithReason("cannot write snapshots to folder " + bombdrop::QuotedForMessage(folder)));
+        WithReason("cannot write snapshots to folder " + bombdrop::QuotedPathForMessage(folder)));
   const bombdrop::ReplayResult result = bombdrop::RunReplay(*keys, folder, script_path.has_value());
   if (!result.error.empty()) Refuse(result.error);
   return result.status;

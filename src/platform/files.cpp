@@ -234,6 +234,10 @@ bool WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& by
   return PutInPlace(temporary, path, ok);
 }
 
+std::string PathInFolder(const std::string& folder, const std::string& name) {
+  return folder + "/" + name;
+}
+
 bool IsWritableFolder(const std::string& path) {
   Reason().clear();
   struct stat st {};

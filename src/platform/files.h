@@ -49,4 +49,9 @@ const std::string& FileFailureReason();
 // thing; nothing where the system has no such descriptors.
 void OpenMissingStandardStreams();
 
+// The path of the file `name` in `folder`, joined as the system joins them. On Windows with a
+// backslash, none after a folder that ends in a separator or after a drive alone ("C:" is that
+// drive's current folder), so that "\\?\" paths, which take no forward slash, work too.
+std::string PathInFolder(const std::string& folder, const std::string& name);
+
 }  // namespace bombdrop

@@ -52,6 +52,15 @@ bool Failed(DWORD error = GetLastError()) {
   return false;
 }
 
+// Whether a name joined to `folder` needs a separator before it.
+template <typename Text>
+bool NeedsSeparator(const Text& folder) {
+  if (folder.empty()) return false;
+  const auto last = folder.back();
+  if (last == '\\' || last == '/') return false;
+  return !(folder.size() == 2 && last == ':');  // "C:", the drive's current folder
+}
+
 // Closes the handle when the scope ends.
 struct Handle {
   HANDLE h;
@@ -134,7 +143,8 @@ bool WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& by
   Reason().clear();
   const std::wstring name = Wide(path);
   if (name.empty()) return Failed(ERROR_INVALID_NAME);
-  const std::size_t slash = name.find_last_of(L"/\\");
+  // The folder part, ':' included: the temporary file of "C:menu.png" goes to C:'s current folder.
+  const std::size_t slash = name.find_last_of(L"/\\:");
   const std::wstring folder = slash == std::wstring::npos ? L"" : name.substr(0, slash + 1);
   // Written beside the file under a name made anew (never an existing file opened) and then put
   // in its place, so that the file is either the old one or the whole new one, never a part.
@@ -170,7 +180,8 @@ bool IsWritableFolder(const std::string& path) {
   if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return Failed(ERROR_DIRECTORY);
   // Whether a file can be made there is only known by making one: access rights, a read-only
   // medium and the folder's own attribute all have their say.
-  const std::wstring probe = name + L"\\.bombdrop-probe-" + std::to_wstring(GetCurrentProcessId());
+  const std::wstring probe = name + (NeedsSeparator(name) ? L"\\" : L"") + L".bombdrop-probe-" +
+                             std::to_wstring(GetCurrentProcessId());
   const HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   if (file == INVALID_HANDLE_VALUE) return Failed();
@@ -185,5 +196,9 @@ const std::string& FileFailureReason() {
 // The standard handles of a Windows program are its console's or none at all: nothing there
 // takes their place.
 void OpenMissingStandardStreams() {}
+
+std::string PathInFolder(const std::string& folder, const std::string& name) {
+  return folder + (NeedsSeparator(folder) ? "\\" : "") + name;
+}
 
 }  // namespace bombdrop

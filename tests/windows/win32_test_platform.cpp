@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/win32/keys.h"
+#include "replay_run.h"
 
 namespace bombdrop {
 namespace {
@@ -81,6 +83,7 @@ class RussianNames : public ::testing::Test {
       if (name != L"." && name != L"..") names.push_back(name);
     } while (FindNextFileW(find, &found));
     FindClose(find);
+    std::sort(names.begin(), names.end());
     return names;
   }
   std::optional<std::string> Read(const std::string& path, std::size_t max_bytes = 1 << 20) {
@@ -149,6 +152,53 @@ TEST_F(RussianNames, FailuresCarryTheSystemsReason) {
   // A device is never read: it may have no end.
   EXPECT_FALSE(Read("NUL"));
   EXPECT_EQ(failure_, ReadFailure::kIsDevice);
+}
+
+TEST(Win32Paths, NamesJoinedToFoldersAsWindowsJoinsThem) {
+  struct Case {
+    std::string folder, joined;
+  };
+  for (const Case& c : {
+           Case{"снимки", "снимки\\a.png"},
+           Case{"C:\\снимки", "C:\\снимки\\a.png"},
+           Case{"C:\\снимки\\", "C:\\снимки\\a.png"},
+           Case{"C:/снимки/", "C:/снимки/a.png"},
+           Case{"C:", "C:a.png"},  // the drive's current folder, not its top
+           Case{"C:\\", "C:\\a.png"},
+           Case{"\\\\?\\C:\\снимки", "\\\\?\\C:\\снимки\\a.png"},
+           Case{"\\\\server\\share", "\\\\server\\share\\a.png"},
+           Case{".", ".\\a.png"},
+       }) {
+    EXPECT_EQ(PathInFolder(c.folder, "a.png"), c.joined) << c.folder;
+  }
+}
+
+// "C:" alone is the current folder of drive C:, as everywhere in Windows.
+TEST_F(RussianNames, ADriveAloneIsItsCurrentFolder) {
+  wchar_t before[MAX_PATH];
+  ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, before), 0u);
+  ASSERT_EQ(folder_.substr(0, 2), L"C:");
+  ASSERT_TRUE(SetCurrentDirectoryW(folder_.c_str()));
+  const bool writable = IsWritableFolder("C:");
+  const bool written = WriteWholeFile(PathInFolder("C:", "меню.png"), {1, 2});
+  const ReplayResult run = RunReplay("space snap:титул", "C:");
+  SetCurrentDirectoryW(before);
+  EXPECT_TRUE(writable);
+  EXPECT_TRUE(written);
+  EXPECT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(Names(), (std::vector<std::wstring>{L"меню.png", L"титул.png"}));
+  EXPECT_EQ(GetFileAttributesW(L"C:\\меню.png"), INVALID_FILE_ATTRIBUTES);
+}
+
+// A folder named in the long form that takes paths past 260 characters: the snapshots go there.
+TEST_F(RussianNames, LongFormFoldersTakeTheSnapshots) {
+  const std::string long_form = "\\\\?\\" + utf8_folder_;
+  EXPECT_TRUE(IsWritableFolder(long_form));
+  const ReplayResult run = RunReplay("space snap:титул space snap:меню", long_form);
+  EXPECT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(Names(), (std::vector<std::wstring>{L"меню.png", L"титул.png"}));
+  // Forward slashes are no separators in that form: such a folder is refused before the run.
+  EXPECT_FALSE(IsWritableFolder(long_form + "/."));
 }
 
 }  // namespace

@@ -370,10 +370,11 @@ void HeadlessBackend::Fail(std::string message) {
 void HeadlessBackend::Snapshot(const std::string& name, const Surface& surface) {
   if (keep_snapshots_) snapshots_[name] = surface;
   if (folder_.empty()) return;
-  const std::string path = folder_ + "/" + name + ".png";
+  const std::string path = PathInFolder(folder_, name + ".png");
   if (!WriteSnapshotPng(path, surface)) {
     const std::string& reason = FileFailureReason();
-    Fail("cannot write snapshot " + QuotedForMessage(path) + (reason.empty() ? "" : ": " + reason));
+    Fail("cannot write snapshot " + QuotedPathForMessage(path) +
+         (reason.empty() ? "" : ": " + reason));
   }
 }
 
