@@ -28,7 +28,10 @@ foreach(program bombdrop bombdrop-replay)
     set(BOMBDROP_RESOURCE_DESCRIPTION "Задание 5: прогон без окна")
     set(BOMBDROP_RESOURCE_EXTRA "")
   endif()
+  set(BOMBDROP_RESOURCE_MANIFEST "${CMAKE_SOURCE_DIR}/packaging/windows/${program}.manifest")
   configure_file(packaging/windows/bombdrop.rc.in "${BOMBDROP_RESOURCE_DIR}/${program}.rc" @ONLY)
+  set_source_files_properties("${BOMBDROP_RESOURCE_DIR}/${program}.rc" PROPERTIES
+                              OBJECT_DEPENDS "${BOMBDROP_RESOURCE_MANIFEST}")
 endforeach()
 enable_language(RC)
 # The resource texts are UTF-8; windres reads them as such with this code page.
@@ -70,6 +73,9 @@ if(BOMBDROP_TESTS)
   target_link_libraries(bombdrop_tests PRIVATE bombdrop_window bombdrop_replay_run gtest gtest_main)
   target_include_directories(bombdrop_tests PRIVATE tests)
   target_compile_definitions(bombdrop_tests PRIVATE BOMBDROP_FONT_FILE="${BOMBDROP_FONT_FILE}")
+  # Through wine, run once more only when wine did not start the program at all.
+  set_target_properties(bombdrop_tests PROPERTIES CROSSCOMPILING_EMULATOR
+    "sh;${CMAKE_SOURCE_DIR}/tests/windows/wine_retry.sh;${WINE_PROGRAM}")
   include(GoogleTest)
   # Listed when CTest runs, through wine, not while building.
   gtest_discover_tests(bombdrop_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)

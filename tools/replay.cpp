@@ -10,6 +10,7 @@
 
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "platform/stream_text.h"
 #include "replay_run.h"
 
 namespace {
@@ -34,7 +35,7 @@ constexpr const char* kUsage =
 
 // A refusal: one line on standard error, status 2.
 int Refuse(const std::string& message) {
-  std::fprintf(stderr, "bombdrop-replay: %s\n", message.c_str());
+  bombdrop::WriteToStream(stderr, "bombdrop-replay: " + message + "\n");
   return 2;
 }
 
@@ -70,8 +71,8 @@ std::string WithReason(const std::string& message) {
 
 // Standard output holds the usage or the version: a write that failed (a full disk) is a failure
 // of the program, as for any program whose output was lost.
-int Printed() {
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+int Printed(bool written) {
+  if (written && std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
   std::fprintf(stderr, "bombdrop-replay: cannot write to standard output: %s\n",
                std::strerror(errno));
   return 1;
@@ -83,12 +84,10 @@ int Run(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help") {
-      std::fputs(kUsage, stdout);
-      return Printed();
+      return Printed(bombdrop::WriteToStream(stdout, kUsage));
     }
     if (arg == "--version") {
-      std::printf("bombdrop-replay %s\n", BOMBDROP_VERSION);
-      return Printed();
+      return Printed(bombdrop::WriteToStream(stdout, "bombdrop-replay " BOMBDROP_VERSION "\n"));
     }
     if (arg != "--keys" && arg != "--script" && arg != "--out")
       return Misuse("unknown argument " + bombdrop::QuotedForMessage(arg));
@@ -144,10 +143,9 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
 #include <windows.h>
 
-// Windows gives the arguments as UTF-16; the runner takes them, and its messages give them back,
-// as UTF-8.
+// Windows gives the arguments as UTF-16; the runner takes them as UTF-8, and its messages reach
+// a console as Unicode (WriteToStream), whatever the console's code page.
 int wmain(int argc, wchar_t** argv) {
-  SetConsoleOutputCP(CP_UTF8);
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);

@@ -7,6 +7,7 @@
 #include "app/scenario.h"
 #include "display/surface.h"
 #include "platform/message_quote.h"
+#include "platform/stream_text.h"
 #include "platform/window.h"
 
 namespace {
@@ -16,8 +17,12 @@ constexpr char kUsage[] =
     "\n"
     "Opens the window of «Задание 5», a school physics task: a bomber at one of five\n"
     "heights, a tank, and the distance S at which a released bomb hits it. The program is\n"
+#ifdef _WIN32
+    "driven by the keyboard alone and opens a window of its own on the Windows desktop.\n"
+#else
     "driven by the keyboard alone and needs a graphical display (an X server named by\n"
     "DISPLAY, or Wayland).\n"
+#endif
     "\n"
     "  --help     print this text and exit\n"
     "  --version  print the version and exit\n"
@@ -26,8 +31,8 @@ constexpr char kUsage[] =
 
 // The usage or the version on standard output: a write that failed (a full disk) is a failure of
 // the program, as for any program whose output was lost.
-int Printed() {
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+int Printed(bool written) {
+  if (written && std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
   std::fprintf(stderr, "bombdrop: cannot write to standard output: %s\n", std::strerror(errno));
   return 1;
 }
@@ -38,21 +43,20 @@ int main(int argc, char** argv) {
   using namespace bombdrop;
   if (argc > 1) {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-      std::fputs(kUsage, stdout);
-      return Printed();
+      return Printed(WriteToStream(stdout, kUsage));
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-      std::puts("bombdrop " BOMBDROP_VERSION);
-      return Printed();
+      return Printed(WriteToStream(stdout, "bombdrop " BOMBDROP_VERSION "\n"));
     }
     for (int i = 1; i < argc; ++i) {
       if (std::strcmp(argv[i], "--help") != 0 && std::strcmp(argv[i], "--version") != 0) {
-        std::fprintf(stderr, "bombdrop: unknown argument %s (bombdrop --help lists the options)\n",
-                     QuotedForMessage(argv[i], 41, QuoteStyle::kAscii).c_str());
+        WriteToStream(stderr, "bombdrop: unknown argument " +
+                                  QuotedForMessage(argv[i], 41, QuoteStyle::kAscii) +
+                                  " (bombdrop --help lists the options)\n");
         return 2;
       }
     }
-    std::fputs("bombdrop: one option at a time (bombdrop --help lists them)\n", stderr);
+    WriteToStream(stderr, "bombdrop: one option at a time (bombdrop --help lists them)\n");
     return 2;
   }
   const auto backend = OpenWindowBackend();

@@ -1,6 +1,8 @@
 #!/bin/sh
 # The Windows build under wine: the portable unit tests through CTest, the replay runner's
-# snapshots held against the Linux runner's byte for byte, and the window program on a virtual X
+# snapshots held against the Linux runner's byte for byte, what a Windows user gives the runner
+# and sees of it (paths, device names, Notepad's scripts, messages, manifests), and the window
+# program on a virtual X
 # display of its own, typed into as on Linux: the menu and a verdict held against the replay
 # snapshots, the processor time while it waits, the pace of a drop, the close.
 #
@@ -24,7 +26,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source-path=SCRIPTDIR source=../lib/xdisplay.sh
 . "$here/../lib/xdisplay.sh"
 
-for tool in wine wineserver wineboot ctest Xvfb xdotool xprop xwininfo xdpyinfo import convert compare identify cmp; do
+for tool in wine wineserver wineboot winepath ctest Xvfb xdotool xprop xwininfo xdpyinfo import convert compare identify cmp iconv; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "run.sh: $tool is missing" >&2
     exit 2
@@ -49,6 +51,62 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
+# --- The retry rule of the unit tests ---------------------------------------------------------
+
+# CTest runs each test program through wine_retry.sh: run once more only when wine did not start
+# it (no output, a failing status). Held here against stand-ins for wine: how each behaves on
+# its runs, and the status, output and retries the rule must give.
+retry_rule() {
+  cat >"$work/stand-in" <<'STANDIN'
+#!/bin/sh
+# $1: what the runs do, one word a run (silent-fail, silent-pass, loud-fail, loud-pass)
+count=$(($(cat "$0.runs" 2>/dev/null || echo 0) + 1))
+echo "$count" >"$0.runs"
+what=$(echo "$1" | cut -d, -f"$count")
+case "$what" in
+  silent-fail) exit 1 ;;
+  silent-pass) exit 0 ;;
+  loud-fail) echo "[  FAILED  ] a test"; exit 1 ;;
+  *) echo "[  PASSED  ] a test"; exit 0 ;;
+esac
+STANDIN
+  wrong=""
+  # runs of the stand-in | status | runs | retries noted | output
+  while IFS='|' read -r runs want_status want_runs want_notes want_out; do
+    rm -f "$work/stand-in.runs" "$work/retries-rule.log"
+    got_out=$(BOMBDROP_WINE_RETRIES="$work/retries-rule.log" \
+      sh "$here/wine_retry.sh" sh "$work/stand-in" "$runs" 2>/dev/null)
+    got_status=$?
+    got_notes=$(cat "$work/retries-rule.log" 2>/dev/null | wc -l)
+    got="$got_status|$(cat "$work/stand-in.runs")|$got_notes|$got_out"
+    [ "$got" = "$want_status|$want_runs|$want_notes|$want_out" ] || wrong="$wrong [$runs: $got]"
+  done <<'TABLE'
+loud-pass|0|1|0|[  PASSED  ] a test
+silent-fail,loud-pass|0|2|1|[  PASSED  ] a test
+silent-fail,silent-fail,loud-pass|1|2|1|
+silent-fail,loud-fail|1|2|1|[  FAILED  ] a test
+loud-fail,loud-pass|1|1|0|[  FAILED  ] a test
+silent-pass,loud-fail|0|1|0|
+TABLE
+  if [ -z "$wrong" ]; then
+    pass "a test program wine does not start is run once more, and only such a one (6 cases)"
+  else
+    fail "the retry rule of the unit tests:$wrong"
+  fi
+}
+retry_rule
+
+# --- A display of our own ---------------------------------------------------------------------
+
+# The size wine takes for the screen when the X server offers no other: so that the whole screen
+# is the same to both.
+if ! xvfb_start 1024x768; then
+  fail "Xvfb starts"
+  cat "$work/xvfb.log"
+  exit 1
+fi
+xvfb_pid=$xvfb_new
+
 # --- wine, set up once ------------------------------------------------------------------------
 
 # The server is started first and kept: the helper processes wine starts for its first program
@@ -59,14 +117,25 @@ wineboot -i >"$work/wineboot.log" 2>&1 </dev/null
 
 # --- The unit tests ---------------------------------------------------------------------------
 
-# Under load wine now and then fails to start a test program at all (no output, no time): a
-# failed test is run once more, and a real fault fails both times.
-if ctest --test-dir "$build" --output-on-failure -j2 --repeat until-pass:2 >"$work/ctest.log" 2>&1; then
+# Each runs once; one that wine did not start at all runs once more (wine_retry.sh), and every
+# such retry is listed. The console test needs the display: wine's console shows on it.
+export BOMBDROP_WINE_RETRIES="$work/retries.log"
+: >"$BOMBDROP_WINE_RETRIES"
+if ctest --test-dir "$build" --output-on-failure -j2 >"$work/ctest.log" 2>&1; then
   pass "the unit tests under wine: $(grep -E 'tests passed' "$work/ctest.log")"
 else
   fail "the unit tests under wine"
   tail -n 40 "$work/ctest.log"
 fi
+if grep -q '(Skipped)' "$work/ctest.log"; then
+  echo "skipped:"
+  grep '(Skipped)' "$work/ctest.log"
+fi
+if [ -s "$BOMBDROP_WINE_RETRIES" ]; then
+  echo "retried, $(wc -l <"$BOMBDROP_WINE_RETRIES") in all:"
+  sed 's/^/  /' "$BOMBDROP_WINE_RETRIES"
+fi
+unset BOMBDROP_WINE_RETRIES
 
 # --- Snapshots byte for byte ------------------------------------------------------------------
 
@@ -94,33 +163,98 @@ else
   cat "$work/replay.log"
 fi
 
-# Arguments come as UTF-8, refusals reach the console.
-if ! wine "$build/bombdrop-replay.exe" --keys "space" --out "$work/нет" >"$work/refusal.log" 2>&1 \
-  </dev/null && grep -q "cannot write snapshots to folder '.*нет'" "$work/refusal.log"; then
-  pass "a missing folder named in Russian is refused by its name"
+# --- What a Windows user gives the runner and sees of it ---------------------------------------
+
+replay() {
+  wine "$build/bombdrop-replay.exe" "$@" >"$work/said.log" 2>&1 </dev/null
+}
+
+# Messages name paths as Windows writes them: in double quotes, with single backslashes.
+windows_work=$(winepath -w "$work" 2>/dev/null)
+if ! replay --keys "space" --out "$windows_work\\нет" &&
+  grep -qF "cannot write snapshots to folder \"$windows_work\\нет\"" "$work/said.log"; then
+  pass "a missing folder named in Russian is refused by its name, in Windows' form"
 else
-  fail "a missing folder named in Russian is refused by its name: $(cat "$work/refusal.log")"
+  fail "a missing folder is refused by its name in Windows' form: $(cat "$work/said.log")"
+fi
+
+# Names Windows keeps for its devices are refused before anything runs, in any case.
+wrong=""
+for name in 'COM¹' 'lpt³.x' 'CONIN$' 'conout$' 'Nul'; do
+  if replay --keys "space snap:ok snap:$name" --out "$work/снимки" ||
+    ! grep -q "names a device" "$work/said.log" || [ -e "$work/снимки/ok.png" ]; then
+    wrong="$wrong $name"
+  fi
+done
+if [ -z "$wrong" ]; then
+  pass "COM¹, LPT³, CONIN\$, CONOUT\$ and NUL are refused as snapshot names before the run"
+else
+  fail "device names refused as snapshot names before the run:$wrong"
+fi
+
+# Scripts as Notepad saves them: UTF-16 ("Unicode") read; a code page of its own ("ANSI") refused.
+script='# меню
+space space snap:меню-script'
+printf '\377\376' >"$work/utf16le.keys"
+printf '%s\r\n' "$script" | iconv -f UTF-8 -t UTF-16LE >>"$work/utf16le.keys"
+printf '\376\377' >"$work/utf16be.keys"
+printf '%s\r\n' "$script" | iconv -f UTF-8 -t UTF-16BE >>"$work/utf16be.keys"
+printf '%s\r\n' "$script" | iconv -f UTF-8 -t CP1251 >"$work/ansi.keys"
+wrong=""
+for form in utf16le utf16be; do
+  rm -f "$work/снимки/меню-script.png"
+  if ! replay --script "$work/$form.keys" --out "$work/снимки" ||
+    ! cmp -s "$work/снимки/меню-script.png" "$work/linux/menu.png"; then
+    wrong="$wrong $form: $(cat "$work/said.log")"
+  fi
+done
+if replay --script "$work/ansi.keys" --out "$work/снимки" ||
+  ! grep -q "not UTF-8 text (line 1): save it as UTF-8" "$work/said.log"; then
+  wrong="$wrong code page 1251: $(cat "$work/said.log")"
+fi
+if [ -z "$wrong" ]; then
+  pass "scripts saved as UTF-16 (either byte order) give the menu; one in code page 1251 is refused, saying to save it as UTF-8"
+else
+  fail "scripts as Notepad saves them:$wrong"
+fi
+
+# A drive alone is its current folder: here Z:, the drive of the folder the runner starts in.
+mkdir "$work/drive"
+if (cd "$work/drive" && replay --keys "space space snap:menu" --out Z:) &&
+  cmp -s "$work/drive/menu.png" "$work/linux/menu.png"; then
+  pass "--out Z: writes into Z:'s current folder"
+else
+  fail "--out Z: writes into Z:'s current folder: $(cat "$work/said.log")"
 fi
 
 # The window program is no console program, yet its messages reach the console or pipe it was
-# started with.
+# started with, as UTF-8 where that is no console.
 version=$(sed -n 's/^project(bombdrop VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")
 if [ "$(wine "$build/bombdrop.exe" --version 2>&1 </dev/null | tr -d '\r')" = "bombdrop $version" ]; then
   pass "bombdrop.exe --version prints \"bombdrop $version\""
 else
   fail "bombdrop.exe --version prints \"bombdrop $version\""
 fi
-
-# --- A display of our own ---------------------------------------------------------------------
-
-# The size wine takes for the screen when the X server offers no other: so that the whole screen
-# is the same to both.
-if ! xvfb_start 1024x768; then
-  fail "Xvfb starts"
-  cat "$work/xvfb.log"
-  exit 1
+wine "$build/bombdrop.exe" --help >"$work/help.txt" 2>&1 </dev/null
+if grep -q "«Задание 5»" "$work/help.txt" && grep -q "Windows desktop" "$work/help.txt" &&
+  ! grep -q -e "X server" -e "Wayland" "$work/help.txt"; then
+  pass "bombdrop.exe --help into a pipe: «Задание 5» in UTF-8, and Windows, not X servers"
+else
+  fail "bombdrop.exe --help speaks of Windows, in UTF-8: $(cat "$work/help.txt")"
 fi
-xvfb_pid=$xvfb_new
+
+# Both programs carry their manifest.
+wrong=""
+for program in bombdrop bombdrop-replay; do
+  grep -aq "<longPathAware" "$build/$program.exe" || wrong="$wrong $program"
+done
+grep -aq "PerMonitorV2" "$build/bombdrop.exe" || wrong="$wrong bombdrop(scaling)"
+grep -aq "<activeCodePage" "$build/bombdrop-replay.exe" || wrong="$wrong bombdrop-replay(code page)"
+if [ -z "$wrong" ]; then
+  pass "both programs carry their manifest: long paths; per-monitor scaling, and UTF-8 for the runner"
+else
+  fail "the programs carry their manifests:$wrong"
+fi
 
 # --- The window program -----------------------------------------------------------------------
 

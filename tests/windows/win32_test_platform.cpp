@@ -1,5 +1,7 @@
 // What the Windows back end adds: the keys of its window messages, and files named in Russian.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <io.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/stream_text.h"
 #include "platform/win32/keys.h"
 #include "replay_run.h"
 
@@ -49,6 +52,14 @@ TEST(Win32Keys, TypedCharactersInCodePage866) {
   }
 }
 
+std::string Utf8(const std::wstring& wide) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string s(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, s.data(), size, nullptr, nullptr);
+  s.pop_back();
+  return s;
+}
+
 // A folder of its own in the temporary folder, named in Russian, removed afterwards.
 class RussianNames : public ::testing::Test {
  protected:
@@ -63,14 +74,6 @@ class RussianNames : public ::testing::Test {
     for (const std::wstring& name : Names()) DeleteFileW((folder_ + L"\\" + name).c_str());
     RemoveDirectoryW((folder_ + L"\\папка").c_str());
     RemoveDirectoryW(folder_.c_str());
-  }
-  static std::string Utf8(const std::wstring& wide) {
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, s.data(), size, nullptr, nullptr);
-    s.pop_back();
-    return s;
   }
   // The names in the folder, as the system lists them.
   std::vector<std::wstring> Names() const {
@@ -199,6 +202,61 @@ TEST_F(RussianNames, LongFormFoldersTakeTheSnapshots) {
   EXPECT_EQ(Names(), (std::vector<std::wstring>{L"меню.png", L"титул.png"}));
   // Forward slashes are no separators in that form: such a folder is refused before the run.
   EXPECT_FALSE(IsWritableFolder(long_form + "/."));
+}
+
+// The program's texts reach a console as Unicode, whatever its code page, and anything else as
+// the UTF-8 bytes.
+TEST(Win32Console, TextToAConsoleAsUnicodeAndElsewhereAsUtf8) {
+  struct Case {
+    std::string utf8;
+    std::wstring shown;
+  };
+  const std::vector<Case> cases = {
+      {"«Задание 5»", L"«Задание 5»"},
+      {"ёЁ №1 — ok", L"ёЁ №1 — ok"},
+      {"snap:\xff", L"snap:\xFFFD"},  // not UTF-8: the replacement character
+  };
+  wchar_t temp[MAX_PATH];
+  ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+  const std::wstring path = std::wstring(temp) + L"поток-" + std::to_wstring(GetCurrentProcessId());
+  std::FILE* file = _wfopen(path.c_str(), L"wb");
+  ASSERT_NE(file, nullptr);
+  for (const Case& c : cases) EXPECT_TRUE(WriteToStream(file, c.utf8));
+  std::fclose(file);
+  ReadFailure failure{};
+  EXPECT_EQ(ReadWholeFile(Utf8(path), 1000, failure),
+            cases[0].utf8 + cases[1].utf8 + cases[2].utf8);
+  DeleteFileW(path.c_str());
+
+  // A console of the test's own, in place of whatever it was started with. Wine makes a working
+  // one only where it has a display to show it on.
+  FreeConsole();
+  AllocConsole();
+  const UINT code_page = GetConsoleOutputCP();
+  SetConsoleOutputCP(866);
+  // A screen of its own, not shown, read back character by character.
+  const HANDLE screen =
+      CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+  DWORD mode = 0;
+  if (screen == INVALID_HANDLE_VALUE || !GetConsoleMode(screen, &mode)) {
+    FreeConsole();
+    GTEST_SKIP() << "no console to write to here (wine without a display)";
+  }
+  std::FILE* console = _fdopen(_open_osfhandle(reinterpret_cast<intptr_t>(screen), _O_WRONLY), "w");
+  ASSERT_NE(console, nullptr);
+  SHORT row = 0;
+  for (const Case& c : cases) {
+    EXPECT_TRUE(WriteToStream(console, c.utf8 + "\n")) << c.utf8;
+    std::wstring shown(c.shown.size() + 2, L'\0');
+    DWORD read = 0;
+    ReadConsoleOutputCharacterW(screen, shown.data(), static_cast<DWORD>(shown.size()), {0, row++},
+                                &read);
+    EXPECT_EQ(shown.substr(0, c.shown.size() + 1), c.shown + L" ") << c.utf8;
+  }
+  std::fclose(console);
+  SetConsoleOutputCP(code_page);
+  FreeConsole();
 }
 
 }  // namespace

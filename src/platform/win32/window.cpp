@@ -56,10 +56,10 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
   return TRUE;
 }
 
-// The program draws its picture at the window's real pixel size itself. It tells the system so,
-// per monitor, before any window or screen size is asked for, and the system then does not
-// stretch (and blur) the window at 125 % or 150 % display scaling. Per-monitor awareness came
-// with Windows 10 1703; before it, the whole system's scaling is all there is to declare.
+// The program draws its picture at the window's real pixel size itself. Its manifest tells the
+// system so, per monitor, and the system then does not stretch (and blur) the window at 125 % or
+// 150 % display scaling. Where the manifest was not read, this says the same before any window or
+// screen size is asked for: per monitor from Windows 10 1703 on, the whole system's scaling before.
 void DeclareDpiAware() {
   using SetContext = BOOL(WINAPI*)(HANDLE);
   const HMODULE user32 = GetModuleHandleW(L"user32.dll");
@@ -68,8 +68,12 @@ void DeclareDpiAware() {
   // The contexts "per monitor, second form" and "per monitor", as the system numbers them.
   const auto per_monitor_v2 = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4));
   const auto per_monitor = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-3));
-  if (set_context && (set_context(per_monitor_v2) || set_context(per_monitor))) return;
-  SetProcessDPIAware();
+  if (set_context) {
+    // Both fail when the manifest has set the awareness already: it stays as the manifest says.
+    if (!set_context(per_monitor_v2)) set_context(per_monitor);
+    return;
+  }
+  if (!IsProcessDPIAware()) SetProcessDPIAware();
 }
 
 // The program's messages (its --help and --version, a window that cannot be opened) reach the
