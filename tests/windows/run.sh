@@ -2,9 +2,8 @@
 # The Windows build under wine: the portable unit tests through CTest, the replay runner's
 # snapshots held against the Linux runner's byte for byte, what a Windows user gives the runner
 # and sees of it (paths, device names, Notepad's scripts, messages, manifests), and the window
-# program on a virtual X
-# display of its own, typed into as on Linux: the menu and a verdict held against the replay
-# snapshots, the processor time while it waits, the pace of a drop, the close.
+# program on a virtual X display of its own, typed into as on Linux: the menu and a verdict held
+# against the replay snapshots, the processor time while it waits, the pace of a drop, the close.
 #
 #   run.sh BUILD_WIN NATIVE_REPLAY CLOSE_WINDOW
 #
