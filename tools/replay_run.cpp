@@ -5,18 +5,20 @@
 
 #include "app/scenario.h"
 #include "display/surface.h"
+#include "platform/files.h"
 #include "platform/headless/headless.h"
 
 namespace bombdrop {
 namespace {
 
-// The longest path most systems take, and the room a snapshot file's temporary name needs beside
-// it, so that a snapshot's path is checked before the run rather than found too long when written.
-constexpr std::size_t kLongestPathBytes = 4095;
+// The room a snapshot file's temporary name needs beside it, so that a snapshot's path is checked
+// before the run rather than found too long when written.
 constexpr std::size_t kTemporaryNameBytes = 40;
 
 bool PathFits(const std::string& folder, const std::string& name) {
-  return folder.size() + 1 + std::max(name.size() + 4, kTemporaryNameBytes) <= kLongestPathBytes;
+  const std::string file = name + ".png";
+  return PathFitsTheSystem(PathInFolder(
+      folder, file.size() >= kTemporaryNameBytes ? file : std::string(kTemporaryNameBytes, 't')));
 }
 
 }  // namespace

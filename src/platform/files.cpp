@@ -238,6 +238,10 @@ std::string PathInFolder(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
+bool PathFitsTheSystem(const std::string& path) {
+  return path.size() <= 4095;  // PATH_MAX less the terminating zero
+}
+
 bool IsWritableFolder(const std::string& path) {
   Reason().clear();
   struct stat st {};

@@ -54,4 +54,9 @@ void OpenMissingStandardStreams();
 // drive's current folder), so that "\\?\" paths, which take no forward slash, work too.
 std::string PathInFolder(const std::string& folder, const std::string& name);
 
+// Whether `path` is within the longest path the system opens: 4095 bytes on Linux; on Windows 259
+// characters of its full form, or 32766 where Windows has long paths turned on (the programs'
+// manifests say they can use them) and for a path in the long form "\\?\".
+bool PathFitsTheSystem(const std::string& path);
+
 }  // namespace bombdrop

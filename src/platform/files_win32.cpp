@@ -197,6 +197,21 @@ const std::string& FileFailureReason() {
 // takes their place.
 void OpenMissingStandardStreams() {}
 
+bool PathFitsTheSystem(const std::string& path) {
+  constexpr std::size_t kLongPathUnits = 32767;  // with the terminating zero
+  const std::wstring name = Wide(path);
+  if (name.empty()) return true;  // no name at all: opening it says so
+  if (name.rfind(L"\\\\?\\", 0) == 0) return name.size() < kLongPathUnits;
+  // Windows 10 1607 on, when long paths are turned on and the manifest asks for them.
+  using LongPathsEnabled = BOOLEAN(WINAPI*)();
+  const auto enabled = reinterpret_cast<LongPathsEnabled>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlAreLongPathsEnabled")));
+  const std::size_t limit = enabled && enabled() ? kLongPathUnits : MAX_PATH;
+  // The limit holds for the full path, which a relative one becomes: its length with the zero.
+  const DWORD full = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+  return full != 0 && full <= limit;
+}
+
 std::string PathInFolder(const std::string& folder, const std::string& name) {
   return folder + (NeedsSeparator(folder) ? "\\" : "") + name;
 }

@@ -204,6 +204,40 @@ TEST_F(RussianNames, LongFormFoldersTakeTheSnapshots) {
   EXPECT_FALSE(IsWritableFolder(long_form + "/."));
 }
 
+// Without long paths turned on, Windows opens no path past 259 characters: a snapshot whose path
+// (or its temporary file's) would be longer is refused before the run, unless the folder is given
+// in the long form.
+TEST_F(RussianNames, SnapshotPathsPastTheSystemsLimitRefusedBeforeTheRun) {
+  using LongPathsEnabled = BOOLEAN(WINAPI*)();
+  const auto enabled = reinterpret_cast<LongPathsEnabled>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlAreLongPathsEnabled")));
+  if (enabled && enabled()) GTEST_SKIP() << "long paths are turned on here";
+  // A folder whose full path is 200 characters.
+  const std::wstring deep = folder_ + L"\\" + std::wstring(200 - folder_.size() - 1, L'd');
+  ASSERT_TRUE(CreateDirectoryW(deep.c_str(), nullptr));
+  struct Case {
+    std::size_t name_length;  // the snapshot's path: 200 + 1 + this + 4
+    bool fits;
+  };
+  for (const Case& c : {Case{1, true}, Case{54, true}, Case{55, false}, Case{200, false}}) {
+    const std::string name(c.name_length, 'n');
+    const ReplayResult plain = RunReplay("space snap:" + name, Utf8(deep));
+    EXPECT_EQ(plain.status, c.fits ? 0 : 2) << c.name_length << ": " << plain.error;
+    if (!c.fits) {
+      EXPECT_NE(plain.error.find("too long"), std::string::npos) << plain.error;
+    }
+    const ReplayResult long_form = RunReplay("space snap:" + name, "\\\\?\\" + Utf8(deep));
+    EXPECT_EQ(long_form.status, 0) << c.name_length << ": " << long_form.error;
+  }
+  // Written: the fitting ones twice over, the others in the long form alone.
+  for (const std::size_t length : {1, 54, 55, 200}) {
+    const std::wstring file = L"\\\\?\\" + deep + L"\\" + std::wstring(length, L'n') + L".png";
+    EXPECT_NE(GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES) << length;
+    DeleteFileW(file.c_str());
+  }
+  RemoveDirectoryW(deep.c_str());
+}
+
 // The program's texts reach a console as Unicode, whatever its code page, and anything else as
 // the UTF-8 bytes.
 TEST(Win32Console, TextToAConsoleAsUnicodeAndElsewhereAsUtf8) {
