@@ -164,17 +164,40 @@ fi
 
 # --- What a Windows user gives the runner and sees of it ---------------------------------------
 
+# The runner under wine; what it said in said.log, its lines without the carriage returns.
 replay() {
-  wine "$build/bombdrop-replay.exe" "$@" >"$work/said.log" 2>&1 </dev/null
+  wine "$build/bombdrop-replay.exe" "$@" >"$work/said.raw" 2>&1 </dev/null
+  replay_status=$?
+  tr -d '\r' <"$work/said.raw" >"$work/said.log"
+  return $replay_status
 }
 
-# Messages name paths as Windows writes them: in double quotes, with single backslashes.
+# Messages name paths as Windows writes them, in double quotes with single backslashes, and end
+# with the system's reason. Each row: the option, the path under the work folder, the start of
+# the message before the path, and what must end it (a reason).
 windows_work=$(winepath -w "$work" 2>/dev/null)
-if ! replay --keys "space" --out "$windows_work\\нет" &&
-  grep -qF "cannot write snapshots to folder \"$windows_work\\нет\"" "$work/said.log"; then
-  pass "a missing folder named in Russian is refused by its name, in Windows' form"
+: >"$work/a-file"
+wrong=""
+while IFS='|' read -r option path said reason; do
+  if [ "$option" = --script ]; then
+    set -- --script "$windows_work\\$path"
+  else
+    set -- --keys space --out "$windows_work\\$path"
+  fi
+  if replay "$@" || ! grep -qF "$said \"$windows_work\\$path\": " "$work/said.log" ||
+    ! grep -qE "\": $reason$" "$work/said.log" || grep -q '\\\\' "$work/said.log"; then
+    wrong="$wrong [$(cat "$work/said.log")]"
+  fi
+done <<'TABLE'
+--out|нет|cannot write snapshots to folder|[^ ].+
+--out|нет\глубже|cannot write snapshots to folder|[^ ].+
+--out|a-file|cannot write snapshots to folder|[^ ].+
+--script|нет.keys|cannot read script|it cannot be opened \(.+\)
+TABLE
+if [ -z "$wrong" ]; then
+  pass "a missing folder, a file as folder and a missing script are refused by their Windows paths, with the system's reason"
 else
-  fail "a missing folder is refused by its name in Windows' form: $(cat "$work/said.log")"
+  fail "refusals name Windows paths with the system's reason:$wrong"
 fi
 
 # Names Windows keeps for its devices are refused before anything runs, in any case.
