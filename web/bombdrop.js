@@ -31,14 +31,26 @@
   // For the tests and figures of the page: frames shown, keys pressed, the program's waits.
   const stats = { frames: 0, frameTimes: [], keyTimes: [] };
 
-  // The program's pixels are 0xFFRRGGBB; the canvas takes its bytes in the order R, G, B, A.
-  function show(pixels) {
-    for (let i = 0; i < pixels.length; ++i) {
-      const v = pixels[i];
-      imagePixels[i] = (v & 0xff00ff00) | ((v >>> 16) & 0xff) | ((v & 0xff) << 16);
+  // A frame as the program gives it (bombdrop_next_frame): its pixels, already in the canvas's
+  // byte order, of which only the bands of changed rows are new.
+  function frameOf(heap32, heapU32, at) {
+    const bands = [];
+    for (let i = 0; i < heap32[at + 1]; ++i) bands.push([heap32[at + 2 + 2 * i], heap32[at + 3 + 2 * i]]);
+    const from = heap32[at] >>> 2;
+    return { pixels: heapU32.subarray(from, from + kWidth * kHeight), bands };
+  }
+
+  // Only the changed rows are copied, put on the picture at its own size and enlarged onto the
+  // canvas; the rest of the canvas keeps what it shows.
+  function show(frame) {
+    const fx = picture.width / kWidth;
+    const fy = picture.height / kHeight;
+    context.imageSmoothingEnabled = false;
+    for (const [first, count] of frame.bands) {
+      imagePixels.set(frame.pixels.subarray(first * kWidth, (first + count) * kWidth), first * kWidth);
+      baseContext.putImageData(image, 0, 0, 0, first, kWidth, count);
+      context.drawImage(base, 0, first, kWidth, count, 0, first * fy, kWidth * fx, count * fy);
     }
-    baseContext.putImageData(image, 0, 0);
-    enlarge();
     const now = performance.now();
     stats.frames += 1;
     stats.frameTimes.push(now);
@@ -59,7 +71,7 @@
     if (picture.width !== kWidth * fx || picture.height !== kHeight * fy) {
       picture.width = kWidth * fx;
       picture.height = kHeight * fy;
-      enlarge();
+      if (stats.frames > 0) enlarge();
     }
     picture.style.left = x / ratio + "px";
     picture.style.top = y / ratio + "px";
@@ -75,6 +87,7 @@
 
   const page = {
     stats,
+    frameOf,
     // While the page holds at polls: the program's last wait for a key, with the keys it has read
     // so far, the last of them as code page 866 bytes, and the counted delays and the time since.
     waiting: null,
