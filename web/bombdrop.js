@@ -13,6 +13,8 @@
   const touchKeys = document.getElementById("touch-keys");
   const restart = document.getElementById("restart");
   const fullScreen = document.getElementById("full-screen");
+  const controls = document.getElementById("controls");
+  const turnHint = document.getElementById("turn-hint");
 
   // The picture at its own size; the canvas on the page holds it enlarged by whole factors.
   const base = document.createElement("canvas");
@@ -27,6 +29,7 @@
   let sleeper = null; // ends the program's current sleep
   let framePending = false;
   let ended = false;
+  let touchUsed = false; // the page was touched, or is on a touch screen: keys for fingers
 
   // For the tests and figures of the page: frames shown, keys pressed, the program's waits.
   const stats = { frames: 0, frameTimes: [], keyTimes: [] };
@@ -62,7 +65,49 @@
     context.drawImage(base, 0, 0, picture.width, picture.height);
   }
 
+  // The controls beside the picture or below it, whichever leaves the larger picture, in a grid
+  // whose keys are never smaller than 48 px (44 px where the screen leaves no other way) and 8 px
+  // apart: the picture shrinks, not the keys. A key grows on a tablet.
+  const kGap = 8;
+  function placeControls() {
+    const style = getComputedStyle(stage);
+    const width = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const height = stage.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+    const keysShown = !touchKeys.hidden;
+    // On a phone upright the picture is narrow: a line under it suggests turning the phone.
+    turnHint.hidden = !(keysShown && height > width && width < 600);
+    const hintHeight = turnHint.hidden ? 0 : turnHint.offsetHeight;
+    const cells = (keysShown ? touchKeys.children.length : 0) + (fullScreen.hidden ? 0 : 1) + (restart.hidden ? 0 : 3);
+    const sizes = touchUsed ? [Math.min(width, height) >= 600 ? 56 : 48, 48, 44] : [36];
+    let best = null;
+    for (const key of sizes) {
+      const fit = (room) => Math.floor((room - 2 * kGap + kGap) / (key + kGap));
+      const span = (n) => n * key + (n - 1) * kGap + 2 * kGap;
+      const besideRows = Math.min(fit(height), cells);
+      if (besideRows >= 1) {
+        const columns = Math.ceil(cells / Math.ceil(cells / Math.ceil(cells / besideRows)));
+        const picture = Math.min(width - span(columns), (height * 4) / 3);
+        if (!best || picture > best.picture) best = { picture, key, columns, beside: true };
+      }
+      const belowColumns = Math.min(fit(width), cells);
+      if (belowColumns >= 1) {
+        const rows = Math.ceil(cells / belowColumns);
+        const columns = Math.ceil(cells / rows);
+        const picture = Math.min(width, ((height - span(rows) - hintHeight) * 4) / 3);
+        if (!best || picture > best.picture) best = { picture, key, columns, beside: false };
+      }
+      // A picture of at least a quarter of its own size keeps these keys; else smaller ones.
+      if (best && best.picture >= kWidth / 4) break;
+    }
+    if (!best) best = { key: sizes[sizes.length - 1], columns: 1, beside: false };
+    stage.classList.toggle("keys-beside", best.beside);
+    controls.classList.toggle("ended", ended);
+    controls.style.setProperty("--key", best.key + "px");
+    controls.style.setProperty("--columns", String(best.columns));
+  }
+
   function layout() {
+    placeControls();
     if (!program) return;
     const ratio = window.devicePixelRatio || 1;
     const width = Math.round(screen.clientWidth * ratio);
@@ -148,6 +193,7 @@
       page.endStatus = status;
       touchKeys.hidden = true;
       restart.hidden = false;
+      layout();
       restart.focus();
     },
   };
@@ -155,6 +201,7 @@
 
   new ResizeObserver(layout).observe(screen);
   window.addEventListener("resize", layout);
+  window.addEventListener("orientationchange", layout);
 
   function toggleFullScreen() {
     if (document.fullscreenElement || document.webkitFullscreenElement) {
@@ -188,6 +235,7 @@
   // The on-screen keys: shown once the page is used by touch, each tap one key of the program.
   function showTouchKeys() {
     if (ended || !touchKeys.hidden) return;
+    touchUsed = true;
     touchKeys.hidden = false;
     layout();
   }
@@ -196,17 +244,52 @@
   window.addEventListener("pointerdown", (event) => {
     if (event.pointerType === "touch") showTouchKeys();
   });
+  function pressKey(key) {
+    window.dispatchEvent(new KeyboardEvent("keydown", { key }));
+  }
+  // A key lights the moment it is touched and stays lit a little after the finger leaves it, so
+  // that a pupil sees the tap was taken even when the program reads the key only later.
+  const kPressedMs = 150;
+  function lightWhilePressed(button) {
+    let timer = 0;
+    const light = () => {
+      clearTimeout(timer);
+      button.classList.add("pressed");
+    };
+    const fade = () => {
+      clearTimeout(timer);
+      timer = setTimeout(() => button.classList.remove("pressed"), kPressedMs);
+    };
+    button.addEventListener("pointerdown", light);
+    for (const type of ["pointerup", "pointercancel", "pointerleave"]) button.addEventListener(type, fade);
+    button.addEventListener("click", () => {
+      light();
+      fade();
+    });
+  }
   for (const button of touchKeys.querySelectorAll("button")) {
     // The keys never take the focus, so that a real keyboard's Enter or Space stays the
     // program's.
     button.tabIndex = -1;
     button.addEventListener("pointerdown", (event) => event.preventDefault());
-    button.addEventListener("click", () => {
-      window.dispatchEvent(new KeyboardEvent("keydown", { key: button.dataset.key }));
-    });
+    lightWhilePressed(button);
+    button.addEventListener("click", () => pressKey(button.dataset.key));
   }
+  // A tap on the picture is a Space, the key the intro, the title and the pages go on with.
+  let screenTouched = false;
+  screen.addEventListener("pointerdown", (event) => {
+    screenTouched = event.pointerType === "touch" || event.pointerType === "pen";
+  });
+  screen.addEventListener("pointerup", (event) => {
+    if (screenTouched && event.pointerType !== "mouse" && !ended) pressKey(" ");
+    screenTouched = false;
+  });
+  screen.addEventListener("pointercancel", () => {
+    screenTouched = false;
+  });
   fullScreen.tabIndex = -1;
   fullScreen.addEventListener("pointerdown", (event) => event.preventDefault());
+  lightWhilePressed(fullScreen);
 
   restart.addEventListener("click", () => location.reload());
 })();
