@@ -9,6 +9,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
 import { differences, makeReferences, openPage, readCanvas, servePage, startBrowser, typeKeys, waitForHold } from "./support.mjs";
+import { boxesInPage, layoutProblems } from "./touch_layout.mjs";
 
 const kPhoneAgent =
   "Mozilla/5.0 (Linux; Android 14; Phone) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36";
@@ -31,7 +32,6 @@ const kViewports = [
   [1366, 1024, 2, null, "a large tablet turned"],
   [1024, 1366, 2, null, "a large tablet upright"],
 ];
-const kKeys = ["1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "Backspace", "Enter", "Escape", " ", "ArrowUp", "ArrowDown", "Tab", "y", "n"];
 
 let chromium;
 let server;
@@ -59,57 +59,125 @@ async function touchPage(width, height, ratio, insets, query = "?hold") {
   return page;
 }
 
-// The boxes of the picture, the keys, the full-screen button and the line about turning.
-function boxes(page) {
-  return page.evaluate(() => {
-    const box = (e) => e.getBoundingClientRect().toJSON();
-    const hint = document.getElementById("turn-hint");
-    return {
-      picture: box(document.getElementById("picture")),
-      keys: [...document.querySelectorAll("#touch-keys button"), document.getElementById("full-screen")].map((b) => [b.dataset.key || b.id, box(b)]),
-      hint: hint.hidden ? null : box(hint),
-      viewport: [window.innerWidth, window.innerHeight],
-    };
-  });
-}
-
-const overlap = (a, b) => a.left < b.right && a.right > b.left && a.top < b.bottom && a.bottom > b.top;
-// How far apart two boxes are: the larger of the gaps across and down (negative: they overlap).
-const apart = (a, b) => Math.max(b.left - a.right, a.left - b.right, b.top - a.bottom, a.top - b.bottom);
-
 describe("the on-screen keys on every screen", () => {
   for (const [width, height, ratio, insets, what] of kViewports) {
     test(`${width}x${height} (${what})`, async () => {
       const page = await touchPage(width, height, ratio, insets, "");
-      const b = await boxes(page);
-      const safe = insets || { top: 0, right: 0, bottom: 0, left: 0 };
-      const area = { left: safe.left, top: safe.top, right: width - safe.right, bottom: height - safe.bottom };
-      assert.deepEqual(b.keys.map(([key]) => key), [...kKeys, "full-screen"]);
-      const p = b.picture;
-      assert.ok(p.width >= 160 && Math.abs(p.width / p.height - 4 / 3) < 0.02, `the picture is ${p.width}x${p.height}`);
-      assert.ok(p.left >= area.left - 0.5 && p.right <= area.right + 0.5 && p.top >= area.top - 0.5 && p.bottom <= area.bottom + 0.5, "the picture is inside the safe area");
-      const smallest = Math.min(...b.keys.map(([, k]) => Math.min(k.width, k.height)));
-      assert.ok(smallest >= 44 - 0.01, `a key is ${smallest.toFixed(1)} px`);
-      for (const [key, k] of b.keys) {
-        const name = JSON.stringify(key);
-        assert.ok(k.width >= 48 - 0.01 && k.height >= 48 - 0.01, `the key ${name} is ${k.width}x${k.height}`);
-        assert.ok(k.left >= area.left && k.top >= area.top && k.right <= area.right && k.bottom <= area.bottom,
-          `the key ${name} at ${k.left},${k.top}-${k.right},${k.bottom} is outside the safe area ${JSON.stringify(area)}`);
-        assert.ok(!overlap(k, p), `the key ${name} covers the picture`);
-        if (b.hint) assert.ok(!overlap(k, b.hint), `the key ${name} covers the line about turning`);
-      }
-      for (let i = 0; i < b.keys.length; ++i)
-        for (let j = i + 1; j < b.keys.length; ++j)
-          assert.ok(apart(b.keys[i][1], b.keys[j][1]) >= 8 - 0.01, `the keys ${JSON.stringify(b.keys[i][0])} and ${JSON.stringify(b.keys[j][0])} are closer than 8 px`);
-      // A phone upright suggests turning it, under the picture; turned, or a tablet, it does not.
-      if (height > width && width < 600) {
-        assert.ok(b.hint, "a phone upright suggests turning it");
-        assert.ok(b.hint.top >= p.bottom - 0.5 && !overlap(b.hint, p) && b.hint.bottom <= area.bottom, "the line is under the picture, on screen");
-      } else {
-        assert.equal(b.hint, null, "no line about turning");
-      }
+      assert.deepEqual(layoutProblems(await page.evaluate(boxesInPage), insets), []);
       assert.deepEqual(page.problems, []);
       await page.close();
     });
   }
+});
+
+// The picture as the replay has it after `tokens`, held against the page's canvas.
+async function expectReplayPicture(page, references, name, what) {
+  const { rgb, blurred, scale } = await readCanvas(page);
+  const diff = differences(rgb, references.rgb(name));
+  assert.equal(diff.count, 0, `${what}: ${diff.count} pixels differ from the replay's ${name}: ${diff.first.join("; ")}`);
+  assert.equal(blurred, 0, `${what}: the canvas enlarged ${scale.join("x")} blurs ${blurred} pixels`);
+}
+
+// Taps the on-screen key `key` with a finger (the page's touch path).
+async function tapKey(page, key) {
+  const box = await page.evaluate((k) => {
+    const r = document.querySelector(`#touch-keys button[data-key="${k}"]`).getBoundingClientRect();
+    return [r.x + r.width / 2, r.y + r.height / 2];
+  }, key);
+  await page.touchscreen.tap(box[0], box[1]);
+}
+
+describe("touch, turns and odd input", () => {
+  let references;
+  before(() => {
+    references = makeReferences(
+      "snap:intro space snap:title space snap:menu enter snap:statement type:333 enter snap:hit type:т snap:menu-again " +
+        "down down down enter snap:menu-after-demonstration"
+    );
+  });
+  after(() => references && references.remove());
+
+  test("a tap on the picture is a Space; a tapped key lights before the program reads it", { timeout: 60000 }, async () => {
+    const page = await touchPage(390, 844, 3, null);
+    await waitForHold(page, 0);
+    const picture = await page.evaluate(() => {
+      const r = document.getElementById("picture").getBoundingClientRect();
+      return [r.x + r.width / 2, r.y + r.height / 2];
+    });
+    await page.touchscreen.tap(...picture);
+    await waitForHold(page, 1);
+    await expectReplayPicture(page, references, "title", "after a tap on the intro");
+    await page.touchscreen.tap(...picture);
+    await waitForHold(page, 2);
+    await expectReplayPicture(page, references, "menu", "after a tap on the title");
+
+    // Enter at the menu: the key lights while the program has not yet read it, and goes out.
+    await page.evaluate(() => {
+      const button = document.querySelector('#touch-keys button[data-key="Enter"]');
+      window.litAt = null;
+      new MutationObserver(() => {
+        if (button.classList.contains("pressed") && window.litAt === null) window.litAt = Module.bombdrop.waiting.keysTaken;
+      }).observe(button, { attributes: true });
+    });
+    await tapKey(page, "Enter");
+    await waitForHold(page, 3);
+    assert.equal(await page.evaluate(() => window.litAt), 2, "Enter lit before the program read it");
+    await page.waitForFunction(() => !document.querySelector('#touch-keys button[data-key="Enter"]').classList.contains("pressed"));
+    await expectReplayPicture(page, references, "statement", "after a tap on Enter");
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test("taps and keys mixed before the entry reads them, the phone turned and resized in mid-drop: no key lost or doubled, the pictures exact", { timeout: 120000 }, async () => {
+    const page = await touchPage(740, 360, 3, null);
+    let taken = await typeKeys(page, ["space", "space", "enter"]);
+    await waitForHold(page, taken);
+    // The entry reads a key once a cursor cycle: all four come before it reads the second.
+    await tapKey(page, "3");
+    await typeKeys(page, ["type:3"]);
+    await tapKey(page, "3");
+    await tapKey(page, "Enter");
+    taken += 4;
+    // The drop that follows, turned upright and back and resized while it falls.
+    for (const [width, height] of [[360, 740], [568, 320], [844, 390], [320, 480], [740, 360]]) {
+      await page.setViewport({ width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: width > height });
+      await new Promise((resolve) => setTimeout(resolve, 300));
+    }
+    await waitForHold(page, taken);
+    await expectReplayPicture(page, references, "hit", "the hit after taps, keys and turns");
+    assert.deepEqual(layoutProblems(await page.evaluate(boxesInPage)), []);
+    await tapKey(page, "n");
+    await waitForHold(page, ++taken);
+    await expectReplayPicture(page, references, "menu-again", "the menu after a tap on n");
+
+    // The demonstration and twenty digits tapped before the program reads any of them (the
+    // page's script runs them in one go): the type-ahead keeps Enter and fourteen digits, which
+    // the menu reads after the drop and leaves alone, and loses the rest.
+    taken += await typeKeys(page, ["down", "down", "down"]);
+    await waitForHold(page, taken);
+    await page.evaluate(() => {
+      const key = (k) => document.querySelector(`#touch-keys button[data-key="${k}"]`);
+      key("Enter").click();
+      for (let i = 0; i < 20; ++i) key(String(i % 10)).click();
+    });
+    await waitForHold(page, taken + 15);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.equal(await page.evaluate(() => Module.bombdrop.waiting.keysTaken), taken + 15, "fifteen keys kept, the rest lost");
+    await expectReplayPicture(page, references, "menu-after-demonstration", "the menu after the drop and the digits");
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test("unknown query strings leave the page as it is", { timeout: 60000 }, async () => {
+    for (const query of ["?lang=en&debug=1", "?hold&utm_source=mail&x=%zz", "?=&&hold=&#top", "?%3Cscript%3E&hold"]) {
+      const page = await touchPage(568, 320, 2, null, query);
+      if (query.includes("hold")) {
+        await waitForHold(page, 0);
+        await expectReplayPicture(page, references, "intro", `opened with ${query}`);
+      }
+      assert.deepEqual(layoutProblems(await page.evaluate(boxesInPage)), [], `opened with ${query}`);
+      assert.deepEqual(page.problems, [], `opened with ${query}`);
+      await page.close();
+    }
+  });
 });
