@@ -14,7 +14,8 @@ import { join } from "node:path";
 import { canvasInPage } from "./support.mjs";
 
 const require = createRequire(join(process.env.BOMBDROP_WEB_NODE_MODULES, "package.json"));
-const { Builder, Capabilities, Key } = require("selenium-webdriver");
+const selenium = require("selenium-webdriver");
+const { Builder, Capabilities, Key } = selenium;
 
 export function miniBrowserPath() {
   if (process.env.WEBKIT_MINIBROWSER) return process.env.WEBKIT_MINIBROWSER;
@@ -125,7 +126,7 @@ export async function startWebKit() {
     capabilities.set("webkitgtk:browserOptions", { binary: miniBrowserPath(), args: ["--automation"] });
     driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities(capabilities).build();
     await driver.manage().setTimeouts({ script: 60000 });
-    return { driver, close };
+    return { driver, close, selenium };
   } catch (error) {
     await close();
     throw error;
