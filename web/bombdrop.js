@@ -21,9 +21,9 @@
   base.width = kWidth;
   base.height = kHeight;
   const baseContext = base.getContext("2d", { alpha: false });
-  const image = baseContext.createImageData(kWidth, kHeight);
-  const imagePixels = new Uint32Array(image.data.buffer);
-  const context = picture.getContext("2d", { alpha: false });
+  // A canvas that may be shown as it is drawn, without a copy for each frame: on a slow machine
+  // that copy of the whole enlarged canvas is the largest part of a frame's cost.
+  const context = picture.getContext("2d", { alpha: false, desynchronized: true });
 
   let program = null; // what the program lends the page once it runs
   let sleeper = null; // ends the program's current sleep
@@ -49,9 +49,12 @@
     const fx = picture.width / kWidth;
     const fy = picture.height / kHeight;
     context.imageSmoothingEnabled = false;
+    const bytes = frame.pixels.buffer;
     for (const [first, count] of frame.bands) {
-      imagePixels.set(frame.pixels.subarray(first * kWidth, (first + count) * kWidth), first * kWidth);
-      baseContext.putImageData(image, 0, 0, 0, first, kWidth, count);
+      // The band's rows as they lie in the program's memory, without a copy.
+      const at = frame.pixels.byteOffset + first * kWidth * 4;
+      const rows = new ImageData(new Uint8ClampedArray(bytes, at, count * kWidth * 4), kWidth, count);
+      baseContext.putImageData(rows, 0, first);
       context.drawImage(base, 0, first, kWidth, count, 0, first * fy, kWidth * fx, count * fy);
     }
     const now = performance.now();
@@ -160,7 +163,9 @@
         };
         sleeper = done;
         if (document.hidden) document.addEventListener("visibilitychange", onShown);
-        else timer = setTimeout(done, ms);
+        // Timers count whole milliseconds and would end a fraction early: rounded up, a delay
+        // takes one sleep and no second short one for the rest.
+        else timer = setTimeout(done, Math.ceil(ms));
       });
     },
 
