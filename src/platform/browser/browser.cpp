@@ -302,7 +302,8 @@ const void* BrowserBackend::Convert(const Surface& surface) {
   const PictureRows rows = ChangedRows(surface);
   // The canvas takes its bytes in the order R, G, B, A: 0xAABBGGRR as a little-endian word.
   std::array<std::uint32_t, 16> colours = PictureColours(surface);
-  for (std::uint32_t& c : colours) c = (c & 0xFF00FF00u) | ((c >> 16) & 0xFFu) | ((c & 0xFFu) << 16);
+  for (std::uint32_t& c : colours)
+    c = (c & 0xFF00FF00u) | ((c >> 16) & 0xFFu) | ((c & 0xFFu) << 16);
   std::int32_t bands = 0;
   for (int y = 0; y < kScreenHeight; ++y) {
     if (!rows[y]) continue;
