@@ -80,6 +80,8 @@
     // On a phone upright the picture is narrow: a line under it suggests turning the phone.
     turnHint.hidden = !(keysShown && height > width && width < 600);
     const hintHeight = turnHint.hidden ? 0 : turnHint.offsetHeight;
+    // The grid's cells: the keys, the full-screen button, and after the end the button that
+    // starts again, as wide as three keys.
     const cells = (keysShown ? touchKeys.children.length : 0) + (fullScreen.hidden ? 0 : 1) + (restart.hidden ? 0 : 3);
     const sizes = touchUsed ? [Math.min(width, height) >= 600 ? 56 : 48, 48, 44] : [36];
     let best = null;
@@ -89,18 +91,18 @@
       const besideRows = Math.min(fit(height), cells);
       if (besideRows >= 1) {
         const columns = Math.ceil(cells / Math.ceil(cells / Math.ceil(cells / besideRows)));
-        const picture = Math.min(width - span(columns), (height * 4) / 3);
-        if (!best || picture > best.picture) best = { picture, key, columns, beside: true };
+        const shown = Math.min(width - span(columns), (height * 4) / 3);
+        if (!best || shown > best.shown) best = { shown, key, columns, beside: true };
       }
       const belowColumns = Math.min(fit(width), cells);
       if (belowColumns >= 1) {
         const rows = Math.ceil(cells / belowColumns);
         const columns = Math.ceil(cells / rows);
-        const picture = Math.min(width, ((height - span(rows) - hintHeight) * 4) / 3);
-        if (!best || picture > best.picture) best = { picture, key, columns, beside: false };
+        const shown = Math.min(width, ((height - span(rows) - hintHeight) * 4) / 3);
+        if (!best || shown > best.shown) best = { shown, key, columns, beside: false };
       }
-      // A picture of at least a quarter of its own size keeps these keys; else smaller ones.
-      if (best && best.picture >= kWidth / 4) break;
+      // A picture at least a quarter of its own width keeps these keys; else smaller ones.
+      if (best && best.shown >= kWidth / 4) break;
     }
     if (!best) best = { key: sizes[sizes.length - 1], columns: 1, beside: false };
     stage.classList.toggle("keys-beside", best.beside);
