@@ -13,32 +13,50 @@
   const touchKeys = document.getElementById("touch-keys");
   const restart = document.getElementById("restart");
   const fullScreen = document.getElementById("full-screen");
+  const controls = document.getElementById("controls");
+  const turnHint = document.getElementById("turn-hint");
 
   // The picture at its own size; the canvas on the page holds it enlarged by whole factors.
   const base = document.createElement("canvas");
   base.width = kWidth;
   base.height = kHeight;
   const baseContext = base.getContext("2d", { alpha: false });
-  const image = baseContext.createImageData(kWidth, kHeight);
-  const imagePixels = new Uint32Array(image.data.buffer);
-  const context = picture.getContext("2d", { alpha: false });
+  // A canvas that may be shown as it is drawn, without a copy for each frame: on a slow machine
+  // that copy of the whole enlarged canvas is the largest part of a frame's cost.
+  const context = picture.getContext("2d", { alpha: false, desynchronized: true });
 
   let program = null; // what the program lends the page once it runs
   let sleeper = null; // ends the program's current sleep
   let framePending = false;
   let ended = false;
+  let touchUsed = false; // the page was touched, or is on a touch screen: keys for fingers
 
   // For the tests and figures of the page: frames shown, keys pressed, the program's waits.
   const stats = { frames: 0, frameTimes: [], keyTimes: [] };
 
-  // The program's pixels are 0xFFRRGGBB; the canvas takes its bytes in the order R, G, B, A.
-  function show(pixels) {
-    for (let i = 0; i < pixels.length; ++i) {
-      const v = pixels[i];
-      imagePixels[i] = (v & 0xff00ff00) | ((v >>> 16) & 0xff) | ((v & 0xff) << 16);
+  // A frame as the program gives it (bombdrop_next_frame): its pixels, already in the canvas's
+  // byte order, of which only the bands of changed rows are new.
+  function frameOf(heap32, heapU32, at) {
+    const bands = [];
+    for (let i = 0; i < heap32[at + 1]; ++i) bands.push([heap32[at + 2 + 2 * i], heap32[at + 3 + 2 * i]]);
+    const from = heap32[at] >>> 2;
+    return { pixels: heapU32.subarray(from, from + kWidth * kHeight), bands };
+  }
+
+  // Only the changed rows are copied, put on the picture at its own size and enlarged onto the
+  // canvas; the rest of the canvas keeps what it shows.
+  function show(frame) {
+    const fx = picture.width / kWidth;
+    const fy = picture.height / kHeight;
+    context.imageSmoothingEnabled = false;
+    const bytes = frame.pixels.buffer;
+    for (const [first, count] of frame.bands) {
+      // The band's rows as they lie in the program's memory, without a copy.
+      const at = frame.pixels.byteOffset + first * kWidth * 4;
+      const rows = new ImageData(new Uint8ClampedArray(bytes, at, count * kWidth * 4), kWidth, count);
+      baseContext.putImageData(rows, 0, first);
+      context.drawImage(base, 0, first, kWidth, count, 0, first * fy, kWidth * fx, count * fy);
     }
-    baseContext.putImageData(image, 0, 0);
-    enlarge();
     const now = performance.now();
     stats.frames += 1;
     stats.frameTimes.push(now);
@@ -50,7 +68,51 @@
     context.drawImage(base, 0, 0, picture.width, picture.height);
   }
 
+  // The controls beside the picture or below it, whichever leaves the larger picture, in a grid
+  // whose keys are never smaller than 48 px (44 px where the screen leaves no other way) and 8 px
+  // apart: the picture shrinks, not the keys. A key grows on a tablet.
+  const kGap = 8;
+  function placeControls() {
+    const style = getComputedStyle(stage);
+    const width = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const height = stage.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+    const keysShown = !touchKeys.hidden;
+    // On a phone upright the picture is narrow: a line under it suggests turning the phone.
+    turnHint.hidden = !(keysShown && height > width && width < 600);
+    const hintHeight = turnHint.hidden ? 0 : turnHint.offsetHeight;
+    // The grid's cells: the keys, the full-screen button, and after the end the button that
+    // starts again, as wide as three keys.
+    const cells = (keysShown ? touchKeys.children.length : 0) + (fullScreen.hidden ? 0 : 1) + (restart.hidden ? 0 : 3);
+    const sizes = touchUsed ? [Math.min(width, height) >= 600 ? 56 : 48, 48, 44] : [36];
+    let best = null;
+    for (const key of sizes) {
+      const fit = (room) => Math.floor((room - 2 * kGap + kGap) / (key + kGap));
+      const span = (n) => n * key + (n - 1) * kGap + 2 * kGap;
+      const besideRows = Math.min(fit(height), cells);
+      if (besideRows >= 1) {
+        const columns = Math.ceil(cells / Math.ceil(cells / Math.ceil(cells / besideRows)));
+        const shown = Math.min(width - span(columns), (height * 4) / 3);
+        if (!best || shown > best.shown) best = { shown, key, columns, beside: true };
+      }
+      const belowColumns = Math.min(fit(width), cells);
+      if (belowColumns >= 1) {
+        const rows = Math.ceil(cells / belowColumns);
+        const columns = Math.ceil(cells / rows);
+        const shown = Math.min(width, ((height - span(rows) - hintHeight) * 4) / 3);
+        if (!best || shown > best.shown) best = { shown, key, columns, beside: false };
+      }
+      // A picture at least a quarter of its own width keeps these keys; else smaller ones.
+      if (best && best.shown >= kWidth / 4) break;
+    }
+    if (!best) best = { key: sizes[sizes.length - 1], columns: 1, beside: false };
+    stage.classList.toggle("keys-beside", best.beside);
+    controls.classList.toggle("ended", ended);
+    controls.style.setProperty("--key", best.key + "px");
+    controls.style.setProperty("--columns", String(best.columns));
+  }
+
   function layout() {
+    placeControls();
     if (!program) return;
     const ratio = window.devicePixelRatio || 1;
     const width = Math.round(screen.clientWidth * ratio);
@@ -59,7 +121,7 @@
     if (picture.width !== kWidth * fx || picture.height !== kHeight * fy) {
       picture.width = kWidth * fx;
       picture.height = kHeight * fy;
-      enlarge();
+      if (stats.frames > 0) enlarge();
     }
     picture.style.left = x / ratio + "px";
     picture.style.top = y / ratio + "px";
@@ -75,6 +137,7 @@
 
   const page = {
     stats,
+    frameOf,
     // While the page holds at polls: the program's last wait for a key, with the keys it has read
     // so far, the last of them as code page 866 bytes, and the counted delays and the time since.
     waiting: null,
@@ -102,7 +165,9 @@
         };
         sleeper = done;
         if (document.hidden) document.addEventListener("visibilitychange", onShown);
-        else timer = setTimeout(done, ms);
+        // Timers count whole milliseconds and would end a fraction early: rounded up, a delay
+        // takes one sleep and no second short one for the rest.
+        else timer = setTimeout(done, Math.ceil(ms));
       });
     },
 
@@ -135,6 +200,7 @@
       page.endStatus = status;
       touchKeys.hidden = true;
       restart.hidden = false;
+      layout();
       restart.focus();
     },
   };
@@ -142,6 +208,7 @@
 
   new ResizeObserver(layout).observe(screen);
   window.addEventListener("resize", layout);
+  window.addEventListener("orientationchange", layout);
 
   function toggleFullScreen() {
     if (document.fullscreenElement || document.webkitFullscreenElement) {
@@ -175,6 +242,7 @@
   // The on-screen keys: shown once the page is used by touch, each tap one key of the program.
   function showTouchKeys() {
     if (ended || !touchKeys.hidden) return;
+    touchUsed = true;
     touchKeys.hidden = false;
     layout();
   }
@@ -183,17 +251,52 @@
   window.addEventListener("pointerdown", (event) => {
     if (event.pointerType === "touch") showTouchKeys();
   });
+  function pressKey(key) {
+    window.dispatchEvent(new KeyboardEvent("keydown", { key }));
+  }
+  // A key lights the moment it is touched and stays lit a little after the finger leaves it, so
+  // that a pupil sees the tap was taken even when the program reads the key only later.
+  const kPressedMs = 150;
+  function lightWhilePressed(button) {
+    let timer = 0;
+    const light = () => {
+      clearTimeout(timer);
+      button.classList.add("pressed");
+    };
+    const fade = () => {
+      clearTimeout(timer);
+      timer = setTimeout(() => button.classList.remove("pressed"), kPressedMs);
+    };
+    button.addEventListener("pointerdown", light);
+    for (const type of ["pointerup", "pointercancel", "pointerleave"]) button.addEventListener(type, fade);
+    button.addEventListener("click", () => {
+      light();
+      fade();
+    });
+  }
   for (const button of touchKeys.querySelectorAll("button")) {
     // The keys never take the focus, so that a real keyboard's Enter or Space stays the
     // program's.
     button.tabIndex = -1;
     button.addEventListener("pointerdown", (event) => event.preventDefault());
-    button.addEventListener("click", () => {
-      window.dispatchEvent(new KeyboardEvent("keydown", { key: button.dataset.key }));
-    });
+    lightWhilePressed(button);
+    button.addEventListener("click", () => pressKey(button.dataset.key));
   }
+  // A tap on the picture is a Space, the key the intro, the title and the pages go on with.
+  let screenTouched = false;
+  screen.addEventListener("pointerdown", (event) => {
+    screenTouched = event.pointerType === "touch" || event.pointerType === "pen";
+  });
+  screen.addEventListener("pointerup", (event) => {
+    if (screenTouched && event.pointerType !== "mouse" && !ended) pressKey(" ");
+    screenTouched = false;
+  });
+  screen.addEventListener("pointercancel", () => {
+    screenTouched = false;
+  });
   fullScreen.tabIndex = -1;
   fullScreen.addEventListener("pointerdown", (event) => event.preventDefault());
+  lightWhilePressed(fullScreen);
 
   restart.addEventListener("click", () => location.reload());
 })();

@@ -1,11 +1,12 @@
 // The page's figures, measured in headless Chromium on this machine: the size of the file, the
 // key-to-picture latency at the menu, the pace of the demonstration's drop and the frames shown
 // meanwhile, and the processor time of the whole browser while the menu waits for a key, in view
-// and behind another tab. Prints a table; exits non-zero when the drop's pace is off by more
+// and behind another tab, and on a slow machine (slow_machine.mjs). Prints a table; exits non-zero when the drop's pace is off by more
 // than 3 %. Run through scripts/web --figures, which also gives the build time.
 import { readdirSync, readFileSync } from "node:fs";
 import { gzipSync } from "node:zlib";
 
+import { slowMachineFigures } from "./slow_machine.mjs";
 import { openPage, pagePath, servePage, startBrowser, typeKeys, waitForHold } from "./support.mjs";
 
 const kDesignedDropMs = 6390;
@@ -151,6 +152,9 @@ try {
     row("the drop with the page behind another tab for 2 s of it", `${(hidden.ms / 1000).toFixed(2)} s`);
     await page.close();
   }
+
+  // A slow machine, and the same machine not slowed.
+  for (const [figure, value] of await slowMachineFigures(chromium.browser, server)) row(figure, value);
 } finally {
   await chromium.close();
   await server.close();

@@ -17,45 +17,7 @@ import {
   typeKeys,
   waitForHold,
 } from "./support.mjs";
-
-// A session that visits every screen: each step's keys, and the picture the program shows when
-// it next waits for a key (null: the farewell, which ends the program).
-const kSession = [
-  [[], "intro"],
-  [["space"], "title"],
-  // Other keys are dropped at the title, whose bomber and tank turn on meanwhile: one key after
-  // each pose shows the next but one, and four show all four and the gap between the rounds.
-  [["type:x"], "title-3"],
-  [["type:x"], "title-between"],
-  [["type:x"], "title-2"],
-  [["type:x"], "title-4"],
-  [["space"], "menu"],
-  [["down"], "menu-down"],
-  [["tab"], "menu-tab"],
-  [["up", "up"], "menu-up"],
-  [["down", "enter"], "short-statement"],
-  [["type:100", "enter"], "refused"],
-  [["space"], "after-refusal"],
-  [["type:333", "enter"], "hit"],
-  [["type:н"], "short-statement-again"],
-  [["type:230", "enter"], "miss"],
-  [["type:т"], "menu-after-drops"],
-  [["enter"], "short-statement-third"],
-  [["type:12", "bksp"], "field-cleared"],
-  [["esc"], "menu-after-esc"],
-  [["up", "enter"], "full-statement"],
-  [["space"], "menu-after-full-statement"],
-  [["down", "down", "enter"], "solution"],
-  [["space"], "menu-after-solution"],
-  [["down", "enter"], "menu-after-demonstration"],
-  [["down", "enter"], null],
-];
-// The demonstration's delays: 540 steps of 1000 counts and the blast, 6.39 s.
-const kDemonstrationCounts = 639000;
-
-const sessionTokens = kSession
-  .map(([keys, name]) => [...keys, ...(name ? [`snap:${name}`] : [])].join(" "))
-  .join(" ");
+import { kDemonstrationCounts, kSession, sessionTokens } from "./session.mjs";
 
 let chromium;
 let server;

@@ -179,33 +179,37 @@ export async function waitForHold(page, keysTaken) {
 
 // --- Pictures ----------------------------------------------------------------------------------
 
-// The picture on the page's canvas as 640x350 RGB, and the pixels of the enlarged canvas that
-// differ from the picture pixel they enlarge (none when the enlarging is sharp).
-export async function readCanvas(page) {
-  const { rgb, blurred, scale } = await page.evaluate(() => {
-    const canvas = document.getElementById("picture");
-    const fx = canvas.width / 640;
-    const fy = canvas.height / 350;
-    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
-    const rgb = new Uint8Array(640 * 350 * 3);
-    let blurred = 0;
-    for (let y = 0; y < canvas.height; ++y) {
-      for (let x = 0; x < canvas.width; ++x) {
-        const at = (y * canvas.width + x) * 4;
-        const to = (Math.floor(y / fy) * 640 + Math.floor(x / fx)) * 3;
-        if (x % fx === 0 && y % fy === 0) {
-          rgb[to] = data[at];
-          rgb[to + 1] = data[at + 1];
-          rgb[to + 2] = data[at + 2];
-        } else if (data[at] !== rgb[to] || data[at + 1] !== rgb[to + 1] || data[at + 2] !== rgb[to + 2]) {
-          blurred += 1;
-        }
+// Run in the page: the picture on its canvas as 640x350 RGB in base64, and the pixels of the
+// enlarged canvas that differ from the picture pixel they enlarge (none when the enlarging is
+// sharp).
+export function canvasInPage() {
+  const canvas = document.getElementById("picture");
+  const fx = canvas.width / 640;
+  const fy = canvas.height / 350;
+  const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+  const rgb = new Uint8Array(640 * 350 * 3);
+  let blurred = 0;
+  for (let y = 0; y < canvas.height; ++y) {
+    for (let x = 0; x < canvas.width; ++x) {
+      const at = (y * canvas.width + x) * 4;
+      const to = (Math.floor(y / fy) * 640 + Math.floor(x / fx)) * 3;
+      if (x % fx === 0 && y % fy === 0) {
+        rgb[to] = data[at];
+        rgb[to + 1] = data[at + 1];
+        rgb[to + 2] = data[at + 2];
+      } else if (data[at] !== rgb[to] || data[at + 1] !== rgb[to + 1] || data[at + 2] !== rgb[to + 2]) {
+        blurred += 1;
       }
     }
-    let text = "";
-    for (let i = 0; i < rgb.length; i += 0x8000) text += String.fromCharCode(...rgb.subarray(i, i + 0x8000));
-    return { rgb: btoa(text), blurred, scale: [fx, fy] };
-  });
+  }
+  let text = "";
+  for (let i = 0; i < rgb.length; i += 0x8000) text += String.fromCharCode(...rgb.subarray(i, i + 0x8000));
+  return { rgb: btoa(text), blurred, scale: [fx, fy] };
+}
+
+// The picture on the page's canvas as 640x350 RGB, with what canvasInPage tells of it.
+export async function readCanvas(page) {
+  const { rgb, blurred, scale } = await page.evaluate(canvasInPage);
   return { rgb: Buffer.from(rgb, "base64"), blurred, scale };
 }
 

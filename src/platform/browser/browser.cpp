@@ -16,6 +16,7 @@
 #include "display/codepage.h"
 #include "display/surface.h"
 #include "platform/key_buffer.h"
+#include "platform/picture_scale.h"
 #include "platform/window.h"
 #include "platform/window_geometry.h"
 
@@ -33,7 +34,7 @@ EM_JS(void, page_start, (), {
     },
     nextFrame: function() {
       var at = _bombdrop_next_frame() >> 2;
-      return at ? HEAPU32.subarray(at, at + 640 * 350) : null;
+      return at ? Module.bombdrop.frameOf(HEAP32, HEAPU32, at) : null;
     }
   });
 });
@@ -43,8 +44,8 @@ EM_JS(void, page_wake, (), {
 EM_JS(void, page_request_frame, (), {
   Module.bombdrop.requestFrame();
 });
-EM_JS(void, page_show_now, (const void* pixels), {
-  Module.bombdrop.showNow(HEAPU32.subarray(pixels >> 2, (pixels >> 2) + 640 * 350));
+EM_JS(void, page_show_now, (const void* frame), {
+  Module.bombdrop.showNow(Module.bombdrop.frameOf(HEAP32, HEAPU32, frame >> 2));
 });
 EM_JS(int, page_holds_at_polls, (), {
   return Module.bombdrop.holdsAtPolls() ? 1 : 0;
@@ -112,8 +113,6 @@ constexpr NamedKey kNamedKeys[] = {
 // A delay that has fallen this far behind the clock (a slow machine, a page that was out of
 // view) is not made up by hurrying the following ones.
 constexpr double kLargestLagMs = 100;
-// How long a delay sleeps at most before it looks at the picture again.
-constexpr double kLookIntervalMs = 4;
 // Polls in a row, with no delay between them, after which the program is only waiting for a key.
 constexpr int kBriefPolls = 50;
 // The sleep of such a poll: a key cuts it short, so the program answers at once all the same.
@@ -145,13 +144,17 @@ class BrowserBackend : public Backend {
  private:
   void Look(const Surface& surface);
   void ShowNow(const Surface& surface);
-  void Convert(const Surface& surface);
+  const void* Convert(const Surface& surface);
+  PictureRows ChangedRows(const Surface& surface) const;
 
   const Surface* surface_ = nullptr;
   Surface shown_;
   bool shown_valid_ = false;
   bool frame_requested_ = false;
-  std::vector<std::uint32_t> frame_ = std::vector<std::uint32_t>(kScreenWidth * kScreenHeight);
+  // The picture as the page's canvas takes it, and what the page reads of a frame: where the
+  // pixels are, how many bands of changed rows follow, and each band's first row and count.
+  std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(kScreenWidth * kScreenHeight);
+  std::array<std::int32_t, 2 + 2 * kScreenHeight> frame_{};
   double deadline_ = emscripten_get_now();  // where the counted delays have brought the time
 
   KeyBuffer keys_;
@@ -189,11 +192,14 @@ void BrowserBackend::Wait(std::int64_t counts, const Surface& surface) {
   const double now = emscripten_get_now();
   if (deadline_ < now - kLargestLagMs) deadline_ = now;
   deadline_ += static_cast<double>(counts * kMicrosecondsPerCount) / 1000.0;
+  // The picture cannot change while the program sleeps: one look, then the whole delay in one
+  // sleep (a key cuts it short; the rest is slept again). Each sleep costs the page a timer and
+  // the program's stack put away and taken up again, which a slow machine feels.
+  Look(surface);
   for (;;) {
-    Look(surface);
     const double t = emscripten_get_now();
     if (t >= deadline_) return;
-    page_sleep(std::min(deadline_ - t, kLookIntervalMs));
+    page_sleep(deadline_ - t);
   }
 }
 
@@ -258,6 +264,8 @@ void BrowserBackend::QueueKey(std::string key, bool repeat) {
 // display, and until then the picture is not compared again.
 void BrowserBackend::Look(const Surface& surface) {
   surface_ = &surface;
+  // The first picture is shown at once: a page just loaded is shown as soon as it can be.
+  if (!shown_valid_) return ShowNow(surface);
   if (frame_requested_) return;
   if (shown_valid_ && SamePicture(surface, shown_)) return;
   frame_requested_ = true;
@@ -268,21 +276,53 @@ const void* BrowserBackend::NextFrame() {
   frame_requested_ = false;
   if (!surface_) return nullptr;
   if (shown_valid_ && SamePicture(*surface_, shown_)) return nullptr;
-  Convert(*surface_);
-  return frame_.data();
+  return Convert(*surface_);
 }
 
 void BrowserBackend::ShowNow(const Surface& surface) {
   surface_ = &surface;
-  Convert(surface);
   frame_requested_ = false;
-  page_show_now(frame_.data());
+  page_show_now(Convert(surface));
 }
 
-void BrowserBackend::Convert(const Surface& surface) {
-  ConvertPicture(surface, frame_.data(), kScreenWidth * 4);
+PictureRows BrowserBackend::ChangedRows(const Surface& surface) const {
+  PictureRows rows;
+  if (!shown_valid_ || surface.palette != shown_.palette) return rows.set();
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const std::size_t at = std::size_t(y) * kScreenWidth;
+    if (std::memcmp(surface.pixels.data() + at, shown_.pixels.data() + at, kScreenWidth) != 0)
+      rows.set(y);
+  }
+  return rows;
+}
+
+// Only the rows that changed since the last frame are converted, and the page copies, enlarges
+// and draws only those: a drop changes a few rows a frame.
+const void* BrowserBackend::Convert(const Surface& surface) {
+  const PictureRows rows = ChangedRows(surface);
+  // The canvas takes its bytes in the order R, G, B, A: 0xAABBGGRR as a little-endian word.
+  std::array<std::uint32_t, 16> colours = PictureColours(surface);
+  for (std::uint32_t& c : colours)
+    c = (c & 0xFF00FF00u) | ((c >> 16) & 0xFFu) | ((c & 0xFFu) << 16);
+  std::int32_t bands = 0;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    if (!rows[y]) continue;
+    const std::uint8_t* attributes = surface.pixels.data() + std::size_t(y) * kScreenWidth;
+    std::uint32_t* row = pixels_.data() + std::size_t(y) * kScreenWidth;
+    for (int x = 0; x < kScreenWidth; ++x) row[x] = colours[attributes[x] & 15];
+    if (bands > 0 && frame_[2 * bands] + frame_[2 * bands + 1] == y) {
+      ++frame_[2 * bands + 1];
+    } else {
+      ++bands;
+      frame_[2 * bands] = y;
+      frame_[2 * bands + 1] = 1;
+    }
+  }
+  frame_[0] = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(pixels_.data()));
+  frame_[1] = bands;
   shown_ = surface;
   shown_valid_ = true;
+  return frame_.data();
 }
 
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {

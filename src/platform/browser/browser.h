@@ -21,7 +21,9 @@ void bombdrop_press_key(const char* key);
 // Where the picture goes in an area of `width` x `height` device pixels and how much it is
 // enlarged first: x, y, width, height, horizontal and vertical factor.
 const int* bombdrop_layout(int width, int height);
-// The picture as it stands, for the canvas's next frame: 640x350 pixels of 0xFFRRGGBB, or null
-// when it has not changed since the last frame.
+// The picture as it stands, for the canvas's next frame, or null when it has not changed since
+// the last frame: 32-bit words, the address of 640x350 pixels (bytes R, G, B, A), the number of
+// bands of rows changed since the last frame, and each band's first row and number of rows. Only
+// the rows of the bands are new in the pixels.
 const void* bombdrop_next_frame();
 }
