@@ -1,3 +1,5 @@
+#include <dlfcn.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -19,12 +21,16 @@ class SoftwareOutput : public PictureOutput {
     if (staging_) SDL_FreeSurface(staging_);
   }
 
-  // The window's own pixels are what this output draws into: their size is the area's (SDL
-  // before 2.26, as on many school systems, has no call for the window's size in pixels).
+  // The window's size in pixels. SDL before 2.26, as on many school systems, has no call for it;
+  // there the window's size is its size in pixels too. Asking for the window's own pixels instead
+  // would make them, at whatever size the window has, before the size is known to be drawable.
   PixelSize OutputSize() override {
+    using SizeInPixels = void (*)(SDL_Window*, int*, int*);
+    static const auto size_in_pixels =
+        reinterpret_cast<SizeInPixels>(dlsym(RTLD_DEFAULT, "SDL_GetWindowSizeInPixels"));
     PixelSize size;
-    if (const SDL_Surface* target = SDL_GetWindowSurface(window_))
-      size = {target->w, target->h};
+    if (size_in_pixels)
+      size_in_pixels(window_, &size.width, &size.height);
     else
       SDL_GetWindowSize(window_, &size.width, &size.height);
     return size;
