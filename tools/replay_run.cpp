@@ -66,6 +66,7 @@ ReplayResult RunReplay(std::string_view tokens, const ReplayOptions& options) {
       }
     }
     result.snapshots = backend.TakeSnapshots();
+    result.texts = backend.TakeTexts();
     result.screen = Display().surface;
     result.program_time_us = backend.ProgramTimeUs();
   } catch (const std::bad_alloc&) {
