@@ -69,7 +69,7 @@
   const heard = [];
 
   function padded(line) {
-    return line.length >= kColumns ? line.slice(0, kColumns) : line + " ".repeat(kColumns - line.length);
+    return line.length >= kColumns ? line.slice(0, kColumns) : line.padEnd(kColumns);
   }
 
   // The screen's name: its heading between the stars, or else its first line of words.
@@ -126,11 +126,12 @@
           continue;
         }
         // A piece ends at two blanks, or where the drawn line divides the screen.
+        const divided = split && row >= split.top && row <= split.bottom;
+        const gap = (at) => cells[at] === " " && (at + 1 >= kColumns || cells[at + 1] === " ");
         let end = column;
-        while (end < kColumns && !(cells[end] === " " && (end + 1 >= kColumns || cells[end + 1] === " "))) {
+        while (end < kColumns && !gap(end)) {
           if (only && !only[row - 1][end]) break;
-          if (split && end > column && end + 1 === split.column && row >= split.top && row <= split.bottom)
-            break;
+          if (divided && end > column && end + 1 === split.column) break;
           ++end;
         }
         found.push({ at: key(row, column + 1), text: cells.slice(column, end).join("") });

@@ -56,7 +56,8 @@ EM_JS(void, page_waiting_for_key, (double keys_taken, const char* last_key, int 
   Module.bombdrop.waitingForKey(keys_taken, key, counts, ms);
 });
 EM_JS(void, page_screen_words, (const char* lines, int length, double clears), {
-  Module.bombdrop.screenWords(new TextDecoder().decode(HEAPU8.slice(lines, lines + length)), clears);
+  var text = new TextDecoder().decode(HEAPU8.slice(lines, lines + length));
+  Module.bombdrop.screenWords(text, clears);
 });
 EM_JS(void, page_program_ended, (int status), {
   Module.bombdrop.programEnded(status);
