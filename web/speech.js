@@ -205,6 +205,7 @@
   function announce(lines) {
     if (!lines.length) return;
     heard.push(lines.join("\n"));
+    if (heard.length > 4000) heard.splice(0, 2000);
     // Only the newest announcement stays in the live region: each is new content there, so the
     // same words said twice (a second refusal) are read twice.
     const said = document.createElement("div");
