@@ -140,7 +140,7 @@ TEST(ReplayText, EachScreenHoldsItsOwnWords) {
   for (const auto& [name, text] : result.texts) EXPECT_EQ(LineCount(text), 25) << name;
 }
 
-TEST(ReplayText, FilesAreWrittenUnderTheSnapshotNameRules) {
+TEST(ReplayText, FilesFollowTheSnapshotRules) {
   const auto folder = std::filesystem::temp_directory_path() / "bombdrop-text-test";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
@@ -155,6 +155,11 @@ TEST(ReplayText, FilesAreWrittenUnderTheSnapshotNameRules) {
   // The file alone: nothing else of a temporary file stays beside it.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
   std::filesystem::remove_all(folder);
+
+  // A text: the run ends before is a snapshot not taken, as a snap: is.
+  const ReplayResult ended = RunReplay("space space up enter text:farewell");
+  EXPECT_EQ(ended.status, 2);
+  EXPECT_NE(ended.error.find("'text:farewell'"), std::string::npos) << ended.error;
 
   for (const char* bad : {"text:", "text:a/b", "text:nul", "text:a?b"}) {
     const ReplayResult refused = RunReplay(std::string("space ") + bad);

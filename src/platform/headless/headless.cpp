@@ -389,7 +389,8 @@ void HeadlessBackend::WriteText(const std::string& name, const Surface& surface)
     const std::string path = folder_ + "/" + name + ".txt";
     if (!WriteWholeFile(path, std::vector<std::uint8_t>(text.begin(), text.end()))) {
       const std::string& reason = FileFailureReason();
-      Fail("cannot write snapshot " + QuotedForMessage(path) + (reason.empty() ? "" : ": " + reason));
+      Fail("cannot write snapshot " + QuotedForMessage(path) +
+           (reason.empty() ? "" : ": " + reason));
     }
   }
   if (keep_snapshots_) texts_[name] = std::move(text);
