@@ -146,9 +146,11 @@ TEST(ReplayText, FilesFollowTheSnapshotRules) {
   std::filesystem::create_directories(folder);
   const ReplayResult written = RunReplay("space space text:menu snap:menu", folder.string());
   ASSERT_EQ(written.status, 0) << written.error;
-  std::ifstream in(folder / "menu.txt", std::ios::binary);
   std::ostringstream file;
-  file << in.rdbuf();
+  {
+    std::ifstream in(folder / "menu.txt", std::ios::binary);  // closed before the folder goes
+    file << in.rdbuf();
+  }
   EXPECT_EQ(LineCount(file.str()), 25);
   EXPECT_EQ(Line(file.str(), 18), "                                     Выход");
   EXPECT_TRUE(std::filesystem::exists(folder / "menu.png"));
