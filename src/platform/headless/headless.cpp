@@ -386,10 +386,10 @@ void HeadlessBackend::Snapshot(const std::string& name, const Surface& surface) 
 void HeadlessBackend::WriteText(const std::string& name, const Surface& surface) {
   std::string text = ScreenText(surface);
   if (!folder_.empty()) {
-    const std::string path = folder_ + "/" + name + ".txt";
+    const std::string path = PathInFolder(folder_, name + ".txt");
     if (!WriteWholeFile(path, std::vector<std::uint8_t>(text.begin(), text.end()))) {
       const std::string& reason = FileFailureReason();
-      Fail("cannot write snapshot " + QuotedForMessage(path) +
+      Fail("cannot write snapshot " + QuotedPathForMessage(path) +
            (reason.empty() ? "" : ": " + reason));
     }
   }
