@@ -1,5 +1,5 @@
 // bombdrop-replay: runs the whole program without a window, fed by a key script, and writes
-// snapshots of the screen as PNG files.
+// snapshots of the screen as PNG files and its words as text files.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,7 +21,9 @@ constexpr const char* kUsage =
     "       bombdrop-replay --help | --version\n"
     "\n"
     "Runs the program without a window, fed by the key tokens, and writes each snap:NAME and\n"
-    "shot:NAME as DIR/NAME.png (DIR defaults to the current folder).\n"
+    "shot:NAME as DIR/NAME.png (DIR defaults to the current folder). Each text:NAME is\n"
+    "written at the moment a snap: would be, as DIR/NAME.txt: the 80x25 text grid as the\n"
+    "program printed it, 25 lines of UTF-8 with the blanks at their ends cut.\n"
     "\n"
     "Limits: the tokens (or the script file) at most 1 MiB; the waits, and the program time of a\n"
     "run, at most 24 hours; a snapshot name at most 251 bytes of UTF-8, without control\n"

@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t kTemporaryNameBytes = 40;
 
 bool PathFits(const std::string& folder, const std::string& name) {
-  const std::string file = name + ".png";
+  const std::string file = name + ".png";  // NAME.txt of a text: is as long
   return PathFitsTheSystem(PathInFolder(
       folder, file.size() >= kTemporaryNameBytes ? file : std::string(kTemporaryNameBytes, 't')));
 }
@@ -66,6 +66,7 @@ ReplayResult RunReplay(std::string_view tokens, const ReplayOptions& options) {
       }
     }
     result.snapshots = backend.TakeSnapshots();
+    result.texts = backend.TakeTexts();
     result.screen = Display().surface;
     result.program_time_us = backend.ProgramTimeUs();
   } catch (const std::bad_alloc&) {

@@ -14,12 +14,13 @@ struct ReplayResult {
   int status = 0;     // exit status of the run; 2 for a refusal
   std::string error;  // the one-line message of a status-2 refusal or failure
   std::map<std::string, Surface> snapshots;  // snap: and shot: pictures by name, when kept
+  std::map<std::string, std::string> texts;  // text: words of the screen by name, when kept
   Surface screen;                            // the screen as the run ended
   std::int64_t program_time_us = 0;
 };
 
 struct ReplayOptions {
-  std::string folder;   // non-empty: snapshots are written there as NAME.png
+  std::string folder;   // non-empty: snapshots are written there as NAME.png (text: as NAME.txt)
   bool script = false;  // the text of a script file: comment lines, a byte order mark
   // Snapshots in ReplayResult::snapshots: for callers in the same process that look at them.
   // Each costs a copy of the screen, so a run that only writes files keeps none.

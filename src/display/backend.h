@@ -11,12 +11,21 @@ namespace bombdrop {
 
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 350;
+constexpr int kTextRows = 25, kTextColumns = 80;
 
 // The picture as the display holds it: one attribute 0..15 per pixel, row by row from the top,
-// and the 16 palette registers, each an EGA colour number 0..63.
+// and the 16 palette registers, each an EGA colour number 0..63. Beside it, the words on it: the
+// code page 866 character each cell of the 80x25 text grid last received from the program's
+// printing (0 for a cell cleared since, a blank for a blank printed), row by row from the top.
+// Drawing leaves the cells alone, and the cells no pixel: the grid is for readers of the screen
+// who cannot see it (a screen reader, a worksheet, a test).
 struct Surface {
   std::array<std::uint8_t, kScreenWidth * kScreenHeight> pixels{};
   std::array<std::uint8_t, 16> palette{};
+  std::array<std::uint8_t, kTextRows * kTextColumns> text{};
+  // How many times the screen has been cleared: a new count is a new screen, even one whose
+  // words are those of the screen before it (the menu drawn again after a page).
+  std::uint32_t clears = 0;
 };
 
 // 0xRRGGBB of an EGA colour number: bits 0..2 give 2/3 of blue, green, red (0xAA), bits 3..5

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "display/bit_spread.h"
+#include "display/codepage.h"
 #include "display/font.h"
 
 namespace bombdrop {
@@ -15,7 +16,6 @@ DisplayState detail::the_display;
 namespace {
 
 constexpr int kGraphicsMode = 9;
-constexpr int kTextRows = 25, kTextColumns = 80;
 constexpr int kTextWindowRows = 24;  // scrolling moves rows 1..24 only
 constexpr std::array<std::uint8_t, 16> kDefaultPalette = {0,  1,  2,  3,  4,  5,  20, 7,
                                                           56, 57, 58, 59, 60, 61, 62, 63};
@@ -43,6 +43,11 @@ void ScrollTextWindow() {
   constexpr std::size_t kWindowBytes = kRowBytes * kTextWindowRows;
   std::memmove(pixels.data(), pixels.data() + kRowBytes, kWindowBytes - kRowBytes);
   std::memset(pixels.data() + kWindowBytes - kRowBytes, 0, kRowBytes);
+  // The words move with their pixels.
+  auto& text = display_state.surface.text;
+  constexpr std::size_t kWindowCells = std::size_t{kTextColumns} * kTextWindowRows;
+  std::memmove(text.data(), text.data() + kTextColumns, kWindowCells - kTextColumns);
+  std::memset(text.data() + kWindowCells - kTextColumns, 0, kTextColumns);
 }
 
 void NewLine() {
@@ -70,6 +75,8 @@ void PaintGlyph(unsigned char code) {
     const std::uint64_t eight = kSpreadBits[kFontGlyphs[code * kGlyphHeight + r]] * attribute;
     std::memcpy(&PixelAt(left, top + r), &eight, sizeof eight);
   }
+  d.surface.text[static_cast<std::size_t>(d.cursor_row - 1) * kTextColumns + d.cursor_column - 1] =
+      code;
 }
 
 // Writes one item (a text, or a number with its trailing blank) at the cursor.
@@ -144,6 +151,8 @@ void SetGraphicsMode(int mode) {
 void ClearScreen() {
   DisplayState& d = display_state;
   d.surface.pixels.fill(0);
+  d.surface.text.fill(0);
+  ++d.surface.clears;
   d.cursor_row = 1;
   d.cursor_column = 1;
   ResetPen();
@@ -176,6 +185,21 @@ void PrintText(std::string_view text, LineEnd end) {
 void PrintNumber(float value, LineEnd end) {
   WriteItem(FormatNumber(value) + " ");
   EndItem(end);
+}
+
+std::string ScreenText(const Surface& surface) {
+  std::string lines;
+  for (int row = 0; row < kTextRows; ++row) {
+    std::string line(reinterpret_cast<const char*>(surface.text.data()) + row * kTextColumns,
+                     kTextColumns);
+    for (char& c : line) {
+      if (c == '\0') c = ' ';
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    lines += Cp866ToUtf8(line);
+    lines += '\n';
+  }
+  return lines;
 }
 
 std::string PollKey() {

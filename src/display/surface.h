@@ -64,6 +64,10 @@ void SetTextCursor(int row, int column);
 void PrintText(std::string_view text, LineEnd end = LineEnd::kNewline);
 void PrintNumber(float value, LineEnd end = LineEnd::kNone);
 
+// The words on `surface` as its text grid holds them: 25 lines of UTF-8, each ended by a line
+// feed, with the blanks at the end of each line cut.
+std::string ScreenText(const Surface& surface);
+
 // --- Keyboard, time, random numbers, end ---------------------------------------------------
 std::string PollKey();
 // A counted empty loop of `counts` steps (the program's only clock).

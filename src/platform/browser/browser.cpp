@@ -55,6 +55,10 @@ EM_JS(void, page_waiting_for_key, (double keys_taken, const char* last_key, int 
   var key = Array.from(HEAPU8.subarray(last_key, last_key + last_key_length));
   Module.bombdrop.waitingForKey(keys_taken, key, counts, ms);
 });
+EM_JS(void, page_screen_words, (const char* lines, int length, double clears), {
+  var text = new TextDecoder().decode(HEAPU8.slice(lines, lines + length));
+  Module.bombdrop.screenWords(text, clears);
+});
 EM_JS(void, page_program_ended, (int status), {
   Module.bombdrop.programEnded(status);
 });
@@ -144,6 +148,7 @@ class BrowserBackend : public Backend {
  private:
   void Look(const Surface& surface);
   void ShowNow(const Surface& surface);
+  void TellWords(const Surface& surface);
   const void* Convert(const Surface& surface);
   PictureRows ChangedRows(const Surface& surface) const;
 
@@ -156,6 +161,11 @@ class BrowserBackend : public Backend {
   std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(kScreenWidth * kScreenHeight);
   std::array<std::int32_t, 2 + 2 * kScreenHeight> frame_{};
   double deadline_ = emscripten_get_now();  // where the counted delays have brought the time
+
+  // The words of the screen as the page last heard them.
+  std::array<std::uint8_t, kTextRows * kTextColumns> told_text_{};
+  std::uint32_t told_clears_ = 0;
+  bool told_ = false;
 
   KeyBuffer keys_;
   int empty_polls_ = 0;
@@ -206,6 +216,7 @@ void BrowserBackend::Wait(std::int64_t counts, const Surface& surface) {
 std::string BrowserBackend::TakeKey(const Surface& surface) {
   Look(surface);
   if (keys_.Empty()) {
+    TellWords(surface);
     if (hold_at_polls_) {
       // The tests read the picture exactly as it stands at this poll and type on from there;
       // the poll still finds nothing, as in a replay, and the key is there for the next one.
@@ -237,6 +248,7 @@ std::string BrowserBackend::TakeKey(const Surface& surface) {
 void BrowserBackend::AwaitStopKey(const Surface& surface) {
   keys_.Clear();
   ShowNow(surface);
+  TellWords(surface);
   while (keys_.Empty()) page_sleep(kIdlePollMs);
   keys_.Clear();
 }
@@ -244,6 +256,7 @@ void BrowserBackend::AwaitStopKey(const Surface& surface) {
 void BrowserBackend::End(int status, const Surface& surface) {
   // The page keeps the last picture and offers to start again; the keys go back to the page.
   ShowNow(surface);
+  TellWords(surface);
   ended_ = true;
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, nullptr);
   page_program_ended(status);
@@ -323,6 +336,18 @@ const void* BrowserBackend::Convert(const Surface& surface) {
   shown_ = surface;
   shown_valid_ = true;
   return frame_.data();
+}
+
+// Where the program waits for a key (the moment a replay's text: takes), the page hears the
+// screen's words when they have changed, for those who follow it by ear: a screen half printed is
+// never read out.
+void BrowserBackend::TellWords(const Surface& surface) {
+  if (told_ && surface.clears == told_clears_ && surface.text == told_text_) return;
+  told_ = true;
+  told_clears_ = surface.clears;
+  told_text_ = surface.text;
+  const std::string lines = ScreenText(surface);
+  page_screen_words(lines.data(), static_cast<int>(lines.size()), surface.clears);
 }
 
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "display/codepage.h"
+#include "display/surface.h"
 #include "platform/files.h"
 #include "platform/headless/snapshot.h"
 
@@ -66,9 +67,9 @@ bool IsDeviceName(std::string_view name) {
   return false;
 }
 
-// Why a snapshot name cannot become the file NAME.png in the snapshot folder on every system the
-// runner is built for, or "" when it can. The same script then writes the same files everywhere,
-// and a refused name is found before any snapshot is written.
+// Why a snapshot name cannot become the file NAME.png (or NAME.txt) in the snapshot folder on every
+// system the runner is built for, or "" when it can. The same script then writes the same files
+// everywhere, and a refused name is found before any snapshot is written.
 std::string_view SnapshotNameProblem(std::string_view name) {
   if (name.empty()) return "is empty";
   if (name == "." || name == "..") return "names a folder";
@@ -303,7 +304,7 @@ void HeadlessBackend::ApplyDueTokens(const Surface& surface) {
     } else if (token.kind == ReplayToken::Kind::kShot) {
       Snapshot(token.text, surface);
     } else {
-      pending_snap_ = token.text;
+      pending_snap_ = token;
     }
     ++next_token_;
   }
@@ -332,7 +333,11 @@ std::string HeadlessBackend::TakeKey(const Surface& surface) {
     return key;
   }
   if (pending_snap_) {
-    Snapshot(*pending_snap_, surface);
+    if (pending_snap_->kind == ReplayToken::Kind::kText) {
+      WriteText(pending_snap_->text, surface);
+    } else {
+      Snapshot(pending_snap_->text, surface);
+    }
     pending_snap_.reset();
     ApplyDueTokens(surface);
   }
@@ -376,6 +381,19 @@ void HeadlessBackend::Snapshot(const std::string& name, const Surface& surface) 
     Fail("cannot write snapshot " + QuotedPathForMessage(path) +
          (reason.empty() ? "" : ": " + reason));
   }
+}
+
+void HeadlessBackend::WriteText(const std::string& name, const Surface& surface) {
+  std::string text = ScreenText(surface);
+  if (!folder_.empty()) {
+    const std::string path = PathInFolder(folder_, name + ".txt");
+    if (!WriteWholeFile(path, std::vector<std::uint8_t>(text.begin(), text.end()))) {
+      const std::string& reason = FileFailureReason();
+      Fail("cannot write snapshot " + QuotedPathForMessage(path) +
+           (reason.empty() ? "" : ": " + reason));
+    }
+  }
+  if (keep_snapshots_) texts_[name] = std::move(text);
 }
 
 }  // namespace bombdrop

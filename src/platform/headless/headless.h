@@ -25,14 +25,15 @@ namespace bombdrop {
 constexpr std::int64_t kProgramTimeLimitMs = 24LL * 60 * 60 * 1000;
 // Tokens of a run, from --keys or a script file: 1 MiB, thousands of times a whole session.
 constexpr std::size_t kScriptLimitBytes = std::size_t{1} << 20;
-// A snapshot name, so that NAME.png fits the 255 bytes most file systems allow for a name.
+// A snapshot name, so that NAME.png (or NAME.txt) fits the 255 bytes most file systems allow for
+// a name.
 constexpr std::size_t kSnapshotNameLimitBytes = 251;
 
 struct ReplayToken {
-  enum class Kind { kKeys, kWait, kSnap, kShot };
+  enum class Kind { kKeys, kWait, kSnap, kShot, kText };
   Kind kind;
   // kKeys: the keys the token queues, each one code page 866 byte or character 0 and a scan code;
-  // kSnap, kShot: the snapshot name.
+  // kSnap, kShot, kText: the snapshot name.
   std::string text;
   std::int64_t ms = 0;  // for kWait
 };
@@ -46,6 +47,7 @@ struct FileToken {
 inline constexpr FileToken kFileTokens[] = {
     {ReplayToken::Kind::kSnap, "snap"},
     {ReplayToken::Kind::kShot, "shot"},
+    {ReplayToken::Kind::kText, "text"},
 };
 constexpr const FileToken* FindFileToken(ReplayToken::Kind kind) {
   for (const FileToken& token : kFileTokens)
@@ -63,7 +65,8 @@ std::optional<std::vector<ReplayToken>> ParseReplayTokens(std::string_view text,
 class HeadlessBackend : public Backend {
  public:
   // `snapshot_folder` empty: snapshots are kept in memory only. Otherwise they are written there
-  // and kept in memory only when asked for (KeepSnapshots).
+  // and kept in memory only when asked for (KeepSnapshots). The same goes for the words of the
+  // screen that text: tokens take.
   explicit HeadlessBackend(std::vector<ReplayToken> tokens = {}, std::string snapshot_folder = "");
 
   void Wait(std::int64_t counts, const Surface& surface) override;
@@ -80,6 +83,9 @@ class HeadlessBackend : public Backend {
   std::int64_t ProgramTimeUs() const { return now_us_; }
   const std::map<std::string, Surface>& Snapshots() const { return snapshots_; }
   std::map<std::string, Surface> TakeSnapshots() { return std::move(snapshots_); }
+  // The screen's words by text: name, as the files hold them (ScreenText).
+  const std::map<std::string, std::string>& Texts() const { return texts_; }
+  std::map<std::string, std::string> TakeTexts() { return std::move(texts_); }
   // Why the run ended with status 2 (a snapshot not written, the program time limit), or "".
   const std::string& Error() const { return error_; }
   // The tokens that write a file and were not used when the run ended: how many, and the first as
@@ -94,6 +100,7 @@ class HeadlessBackend : public Backend {
  private:
   void ApplyDueTokens(const Surface& surface);
   void Snapshot(const std::string& name, const Surface& surface);
+  void WriteText(const std::string& name, const Surface& surface);
   [[noreturn]] void Fail(std::string message);
 
   std::vector<ReplayToken> tokens_;
@@ -105,8 +112,10 @@ class HeadlessBackend : public Backend {
   bool keep_snapshots_;
   std::int64_t now_us_ = 0;
   std::int64_t wait_target_us_ = 0;
-  std::optional<std::string> pending_snap_;
+  // A snap: or text: token waiting for the next poll that finds no key.
+  std::optional<ReplayToken> pending_snap_;
   std::map<std::string, Surface> snapshots_;
+  std::map<std::string, std::string> texts_;
   std::int64_t time_limit_us_ = -1;
   std::size_t polls_ = 0;
   std::string error_;

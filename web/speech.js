@@ -1,0 +1,260 @@
+// The screen's words for those who follow the program by ear: a screen reader reads out what the
+// program has printed, in reading order, once. A new screen is read whole, then only what
+// changes on it (the menu's markers, the digits typed, a refusal, the verdict and the question).
+// The words come from the program's own text grid, which it hands over whenever it waits for a
+// key (src/platform/browser.cpp); only what the screens draw instead of printing, the symbols and
+// formulas, has a reading of its own here. Nothing of this is seen: the canvas shows the picture.
+"use strict";
+(function () {
+  const kRows = 25;
+  const kColumns = 80;
+
+  const picture = document.getElementById("picture");
+  const screen = document.getElementById("screen");
+  const screenWords = document.getElementById("screen-words");
+  const news = document.getElementById("news");
+
+  // What the screens draw where their text leaves blank cells, read in the place of those cells,
+  // by the screen's name (its heading, as name() finds it). Rows and columns count from 1, as the
+  // program's own text positions do; `after` reads the cells once the rows up to it are read.
+  const kDrawn = {
+    "Меню": {
+      cells: [
+        { row: 21, from: 27, to: 30, say: "клавиша со стрелкой вверх" },
+        { row: 22, from: 27, to: 30, say: "клавиша со стрелкой вниз" },
+      ],
+    },
+    "Краткое условие": {
+      cells: [
+        { row: 8, from: 18, to: 23, say: "скорость самолёта v с равна" },
+        { row: 10, from: 18, to: 23, say: "скорость танка v т равна" },
+        { row: 12, from: 18, to: 23, say: "высота H равна" },
+      ],
+      // The drawn line down the middle: the data on its left is read before the entry on its
+      // right.
+      split: { top: 5, bottom: 13, column: 41 },
+    },
+    "Математич. решение": {
+      cells: [
+        { row: 14, from: 15, to: 24, say: "S равно S с минус S т." },
+        { row: 16, from: 15, to: 21, say: "S с равно v с, умноженной на t." },
+        { row: 18, from: 15, to: 21, say: "S т равно v т, умноженной на t." },
+        {
+          row: 20,
+          last: 21,
+          from: 15,
+          to: 24,
+          say: "t равно корню квадратному из 2H, делённых на g.",
+        },
+        {
+          row: 18,
+          last: 19,
+          from: 40,
+          to: 57,
+          after: 21,
+          say:
+            "В рамке ответ: S равно разности v с и v т, умноженной на корень квадратный " +
+            "из 2H, делённых на g.",
+        },
+      ],
+    },
+  };
+
+  // The program's menu markers, code page 866's triangles, around the chosen item.
+  const kChosen = /^►\s*(.*?)\s*◄$/;
+
+  let heardClears = -1;
+  let heardLines = null;
+  // Every announcement made, for the page's tests.
+  const heard = [];
+
+  function padded(line) {
+    return line.length >= kColumns ? line.slice(0, kColumns) : line.padEnd(kColumns);
+  }
+
+  // The screen's name: its heading between the stars, or else its first line of words.
+  function name(lines) {
+    const heading = lines[2] || "";
+    let words = heading.includes("*") ? heading.replace(/\*+/g, " ") : "";
+    if (!words.trim()) words = lines.find((line) => line.trim()) || "";
+    words = words.replace(/\s+/g, " ").trim();
+    if (!words) return "";
+    // A heading in capitals is read as a word, not spelled out.
+    if (words === words.toUpperCase() && /[А-ЯЁ]{2}/.test(words))
+      words = words[0] + words.slice(1).toLowerCase();
+    return words;
+  }
+
+  // A line of words as it is best read: the stars of the headings left out, a key named in angle
+  // brackets as a key, the markers around the chosen menu item as words.
+  function spoken(text) {
+    let words = text.replace(/\*+/g, " ").replace(/<([^<>\s]+)>/g, "«$1»");
+    words = words.replace(/\s+/g, " ").trim();
+    const chosen = kChosen.exec(words);
+    if (chosen) words = `${chosen[1]} — выбрано`;
+    return words;
+  }
+
+  // The pieces of words on the screen, each with the place it is read at. `only`, when given,
+  // keeps the cells it marks and blanks the rest.
+  function pieces(lines, drawn, only) {
+    const grid = lines.map((line) => padded(line).split(""));
+    const found = [];
+    const split = drawn && drawn.split;
+    const key = (row, column) =>
+      split && row >= split.top && row <= split.bottom && column >= split.column
+        ? [split.bottom, 1, row, column]
+        : [row, 0, row, column];
+    for (const cell of (drawn && drawn.cells) || []) {
+      let touched = !only;
+      for (let row = cell.row; row <= (cell.last || cell.row); ++row) {
+        for (let column = cell.from; column <= cell.to; ++column) {
+          if (only && only[row - 1][column - 1]) touched = true;
+          grid[row - 1][column - 1] = " ";
+        }
+      }
+      if (!touched) continue;
+      const at = cell.after ? [cell.after, 2, cell.row, cell.from] : key(cell.row, cell.from);
+      found.push({ at, text: cell.say });
+    }
+    for (let row = 1; row <= kRows; ++row) {
+      const cells = grid[row - 1];
+      let column = 0;
+      while (column < kColumns) {
+        if (cells[column] === " " || (only && !only[row - 1][column])) {
+          ++column;
+          continue;
+        }
+        // A piece ends at two blanks, or where the drawn line divides the screen.
+        const divided = split && row >= split.top && row <= split.bottom;
+        const gap = (at) => cells[at] === " " && (at + 1 >= kColumns || cells[at + 1] === " ");
+        let end = column;
+        while (end < kColumns && !gap(end)) {
+          if (only && !only[row - 1][end]) break;
+          if (divided && end > column && end + 1 === split.column) break;
+          ++end;
+        }
+        found.push({ at: key(row, column + 1), text: cells.slice(column, end).join("") });
+        column = end;
+      }
+    }
+    found.sort((a, b) => {
+      for (let i = 0; i < 4; ++i) if (a.at[i] !== b.at[i]) return a.at[i] - b.at[i];
+      return 0;
+    });
+    // The pieces read on one line go together; a word divided at a line's end is read whole.
+    const read = [];
+    let last = null;
+    for (const piece of found) {
+      const line = `${piece.at[0]}/${piece.at[1]}/${piece.at[2]}`;
+      if (line === last) read[read.length - 1] += " " + piece.text;
+      else read.push(piece.text);
+      last = line;
+    }
+    const joined = [];
+    for (const line of read.map(spoken).filter((line) => line)) {
+      const previous = joined.length - 1;
+      if (previous >= 0 && /[а-яё]-$/i.test(joined[previous]) && /^[а-яё]/.test(line))
+        joined[previous] = joined[previous].slice(0, -1) + line;
+      else joined.push(line);
+    }
+    return joined;
+  }
+
+  // The cells that changed from `before` to `after`: on each row from the first changed cell to
+  // the last, and a number typed into a field whole. `added` marks what came on the screen
+  // (null when nothing did), `removed` what went from it, so that a cleared field is heard too.
+  function changes(before, after) {
+    const digit = (c) => c >= "0" && c <= "9";
+    const mark = (kept, gone) => {
+      const marks = [];
+      let any = false;
+      for (let row = 0; row < kRows; ++row) {
+        const old = padded(gone[row] || "");
+        const now = padded(kept[row] || "");
+        const cells = new Array(kColumns).fill(false);
+        let first = -1, last = -1;
+        for (let column = 0; column < kColumns; ++column) {
+          if (old[column] === now[column] || now[column] === " ") continue;
+          if (first < 0) first = column;
+          last = column;
+        }
+        if (first >= 0) {
+          any = true;
+          while (first > 0 && digit(now[first]) && digit(now[first - 1])) --first;
+          while (last + 1 < kColumns && digit(now[last]) && digit(now[last + 1])) ++last;
+          cells.fill(true, first, last + 1);
+        }
+        marks.push(cells);
+      }
+      return any ? marks : null;
+    };
+    return { added: mark(after, before), removed: mark(before, after) };
+  }
+
+  function paragraphs(element, lines) {
+    element.replaceChildren(
+      ...lines.map((line) => {
+        const p = document.createElement("p");
+        p.textContent = line;
+        return p;
+      })
+    );
+  }
+
+  function announce(lines) {
+    if (!lines.length) return;
+    heard.push(lines.join("\n"));
+    if (heard.length > 4000) heard.splice(0, 2000);
+    // Only the newest announcement stays in the live region: each is new content there, so the
+    // same words said twice (a second refusal) are read twice.
+    const said = document.createElement("div");
+    paragraphs(said, lines);
+    news.replaceChildren(said);
+  }
+
+  // The program's words where it waits for a key: 25 lines, the character of each cell at its
+  // column, and the count of the screen's clears.
+  function hear(text, clears) {
+    const lines = text.split("\n").slice(0, kRows);
+    while (lines.length < kRows) lines.push("");
+    const screenName = name(lines);
+    const drawn = kDrawn[screenName];
+    const whole = pieces(lines, drawn);
+    picture.setAttribute("aria-label", screenName ? `Экран: ${screenName}` : "Экран без надписей");
+    paragraphs(screenWords, whole);
+    if (clears !== heardClears || !heardLines) {
+      announce(whole);
+    } else {
+      const { added, removed } = changes(heardLines, lines);
+      if (added) announce(pieces(lines, drawn, added));
+      else if (removed) announce(["Стёрто: " + pieces(heardLines, kDrawn[name(heardLines)], removed).join(" ")]);
+    }
+    heardClears = clears;
+    heardLines = lines;
+  }
+
+  window.Module.bombdrop.screenWords = hear;
+  window.bombdropSpeech = { heard };
+
+  // The page's own buttons by their Russian names, the on-screen keys by the keys they stand for.
+  const kKeyNames = {
+    " ": "Пробел",
+    Backspace: "Стереть",
+    Enter: "Ввод",
+    Escape: "Выход (Esc)",
+    Tab: "Табуляция",
+    ArrowUp: "Вверх",
+    ArrowDown: "Вниз",
+    y: "y (да)",
+    n: "n (нет)",
+  };
+  for (const button of document.querySelectorAll("button[data-key]")) {
+    const label = kKeyNames[button.dataset.key];
+    if (label) button.setAttribute("aria-label", label);
+  }
+
+  // A screen reader hands the keys to the program only in an application's area: the page starts
+  // with the program there, so that Space, Enter and the arrows reach it.
+  screen.focus({ preventScroll: true });
+})();
