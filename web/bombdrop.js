@@ -2,8 +2,8 @@
 // sleeps of the program's delays and polls, full screen, the on-screen keys of a touch device and
 // the start again after the end. The program's side is src/platform/browser/browser.cpp; it
 // reaches this page through Module.bombdrop.
-"use strict";
 (function () {
+  "use strict";
   const kWidth = 640;
   const kHeight = 350;
 

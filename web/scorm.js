@@ -6,8 +6,8 @@
 // A platform never holds the program up: its calls are made after the next frame is drawn, a
 // call that fails or throws is noted in the console once for each error code and the page goes
 // on.
-"use strict";
 (function () {
+  "use strict";
   const page = window.Module.bombdrop;
 
   // How many windows up from the page, and from its opener, the run-time is looked for.

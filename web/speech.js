@@ -4,8 +4,8 @@
 // The words come from the program's own text grid, which it hands over whenever it waits for a
 // key (src/platform/browser.cpp); only what the screens draw instead of printing, the symbols and
 // formulas, has a reading of its own here. Nothing of this is seen: the canvas shows the picture.
-"use strict";
 (function () {
+  "use strict";
   const kRows = 25;
   const kColumns = 80;
 
