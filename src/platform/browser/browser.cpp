@@ -299,14 +299,7 @@ void BrowserBackend::ShowNow(const Surface& surface) {
 }
 
 PictureRows BrowserBackend::ChangedRows(const Surface& surface) const {
-  PictureRows rows;
-  if (!shown_valid_ || surface.palette != shown_.palette) return rows.set();
-  for (int y = 0; y < kScreenHeight; ++y) {
-    const std::size_t at = std::size_t(y) * kScreenWidth;
-    if (std::memcmp(surface.pixels.data() + at, shown_.pixels.data() + at, kScreenWidth) != 0)
-      rows.set(y);
-  }
-  return rows;
+  return RowsChangedSince(shown_, shown_valid_, surface);
 }
 
 // Only the rows that changed since the last frame are converted, and the page copies, enlarges

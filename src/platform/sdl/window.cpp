@@ -512,14 +512,7 @@ bool WindowBackend::WithinLimits() {
 }
 
 Rows WindowBackend::ChangedRows(const Surface& surface) const {
-  Rows rows;
-  if (!shown_valid_ || surface.palette != shown_.palette) return rows.set();
-  for (int y = 0; y < kScreenHeight; ++y) {
-    const std::size_t at = std::size_t(y) * kScreenWidth;
-    if (std::memcmp(surface.pixels.data() + at, shown_.pixels.data() + at, kScreenWidth) != 0)
-      rows.set(y);
-  }
-  return rows;
+  return RowsChangedSince(shown_, shown_valid_, surface);
 }
 
 WindowBackend::Frame WindowBackend::ShowIfDue(const Surface& surface, Clock::time_point now) {
