@@ -3,7 +3,7 @@
 // between the centres of its pixels, to the size asked for. The same two steps a window's
 // graphics card takes, for back ends that draw the picture themselves.
 // Used by the SDL window without a graphics device (sdl/) and the Win32 window (win32/); the
-// rows that changed since the last picture shown also by the page (browser/).
+// rows that changed since the last picture shown by both windows and the page (browser/).
 #pragma once
 
 #include <array>

@@ -149,7 +149,7 @@ class BrowserBackend : public Backend {
   void Look(const Surface& surface);
   void ShowNow(const Surface& surface);
   void TellWords(const Surface& surface);
-  const void* Convert(const Surface& surface);
+  const void* Convert(const Surface& surface, const PictureRows& rows);
   PictureRows ChangedRows(const Surface& surface) const;
 
   const Surface* surface_ = nullptr;
@@ -280,7 +280,7 @@ void BrowserBackend::Look(const Surface& surface) {
   // The first picture is shown at once: a page just loaded is shown as soon as it can be.
   if (!shown_valid_) return ShowNow(surface);
   if (frame_requested_) return;
-  if (shown_valid_ && SamePicture(surface, shown_)) return;
+  if (SamePicture(surface, shown_)) return;
   frame_requested_ = true;
   page_request_frame();
 }
@@ -288,14 +288,15 @@ void BrowserBackend::Look(const Surface& surface) {
 const void* BrowserBackend::NextFrame() {
   frame_requested_ = false;
   if (!surface_) return nullptr;
-  if (shown_valid_ && SamePicture(*surface_, shown_)) return nullptr;
-  return Convert(*surface_);
+  const PictureRows rows = ChangedRows(*surface_);
+  if (rows.none()) return nullptr;
+  return Convert(*surface_, rows);
 }
 
 void BrowserBackend::ShowNow(const Surface& surface) {
   surface_ = &surface;
   frame_requested_ = false;
-  page_show_now(Convert(surface));
+  page_show_now(Convert(surface, ChangedRows(surface)));
 }
 
 PictureRows BrowserBackend::ChangedRows(const Surface& surface) const {
@@ -304,8 +305,7 @@ PictureRows BrowserBackend::ChangedRows(const Surface& surface) const {
 
 // Only the rows that changed since the last frame are converted, and the page copies, enlarges
 // and draws only those: a drop changes a few rows a frame.
-const void* BrowserBackend::Convert(const Surface& surface) {
-  const PictureRows rows = ChangedRows(surface);
+const void* BrowserBackend::Convert(const Surface& surface, const PictureRows& rows) {
   // The canvas takes its bytes in the order R, G, B, A: 0xAABBGGRR as a little-endian word.
   std::array<std::uint32_t, 16> colours = PictureColours(surface);
   for (std::uint32_t& c : colours)

@@ -475,15 +475,7 @@ void Win32Backend::ShowIfDue(const Surface& surface) {
 }
 
 void Win32Backend::Show(const Surface& surface) {
-  if (!shown_valid_ || surface.palette != shown_.palette) {
-    unscaled_.set();
-  } else {
-    for (int y = 0; y < kScreenHeight; ++y) {
-      const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth;
-      if (std::memcmp(surface.pixels.data() + at, shown_.pixels.data() + at, kScreenWidth) != 0)
-        unscaled_.set(y);
-    }
-  }
+  unscaled_ |= RowsChangedSince(shown_, shown_valid_, surface);
   if (unscaled_.any()) {
     shown_ = surface;
     shown_valid_ = true;
