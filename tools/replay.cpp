@@ -65,12 +65,6 @@ std::string ReadFailureText(bombdrop::ReadFailure failure) {
   }
 }
 
-// The system's reason for a failure of the file layer, to end its message with.
-std::string WithReason(const std::string& message) {
-  const std::string& reason = bombdrop::FileFailureReason();
-  return reason.empty() ? message : message + ": " + reason;
-}
-
 // Standard output holds the usage or the version: a write that failed (a full disk) is a failure
 // of the program, as for any program whose output was lost.
 int Printed(bool written) {
@@ -117,8 +111,8 @@ int Run(const std::vector<std::string>& args) {
     }
   }
   if (!bombdrop::IsWritableFolder(folder))
-    return Refuse(
-        WithReason("cannot write snapshots to folder " + bombdrop::QuotedPathForMessage(folder)));
+    return Refuse(bombdrop::WithFileFailureReason("cannot write snapshots to folder " +
+                                                  bombdrop::QuotedPathForMessage(folder)));
   const bombdrop::ReplayResult result = bombdrop::RunReplay(*keys, folder, script_path.has_value());
   if (!result.error.empty()) Refuse(result.error);
   return result.status;

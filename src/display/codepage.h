@@ -92,6 +92,8 @@ constexpr std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t&
 std::optional<std::string> Utf8ToCp866(std::string_view utf8);
 // The UTF-8 form of a code page 866 text (for messages on standard error and in tests).
 std::string Cp866ToUtf8(std::string_view cp866);
+// Appends the UTF-8 form of the character `cp` to `out`.
+void AppendUtf8(std::string& out, char32_t cp);
 
 namespace detail {
 template <std::size_t N>

@@ -44,6 +44,12 @@ bool IsWritableFolder(const std::string& path);
 // left on device"), or "" when the failure was none of the system's (a file past the limit).
 const std::string& FileFailureReason();
 
+// `message` ending with ": " and that reason, when the system gave one.
+inline std::string WithFileFailureReason(const std::string& message) {
+  const std::string& reason = FileFailureReason();
+  return reason.empty() ? message : message + ": " + reason;
+}
+
 // Opens /dev/null on each of the standard descriptors 0, 1 and 2 that is closed, so that no file
 // or display connection the program opens takes their place and receives its messages. Done first
 // thing; nothing where the system has no such descriptors.

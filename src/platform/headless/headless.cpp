@@ -180,24 +180,6 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | cp >> 6);
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | cp >> 12);
-    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | cp >> 18);
-    out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // A script saved as UTF-16 with its byte order mark (Notepad's "Unicode", either byte order) as
 // UTF-8; false for a text that is not whole UTF-16.
 bool Utf16ScriptToUtf8(std::string_view text, bool big_endian, std::string& out) {
@@ -376,22 +358,16 @@ void HeadlessBackend::Snapshot(const std::string& name, const Surface& surface) 
   if (keep_snapshots_) snapshots_[name] = surface;
   if (folder_.empty()) return;
   const std::string path = PathInFolder(folder_, name + ".png");
-  if (!WriteSnapshotPng(path, surface)) {
-    const std::string& reason = FileFailureReason();
-    Fail("cannot write snapshot " + QuotedPathForMessage(path) +
-         (reason.empty() ? "" : ": " + reason));
-  }
+  if (!WriteSnapshotPng(path, surface))
+    Fail(WithFileFailureReason("cannot write snapshot " + QuotedPathForMessage(path)));
 }
 
 void HeadlessBackend::WriteText(const std::string& name, const Surface& surface) {
   std::string text = ScreenText(surface);
   if (!folder_.empty()) {
     const std::string path = PathInFolder(folder_, name + ".txt");
-    if (!WriteWholeFile(path, std::vector<std::uint8_t>(text.begin(), text.end()))) {
-      const std::string& reason = FileFailureReason();
-      Fail("cannot write snapshot " + QuotedPathForMessage(path) +
-           (reason.empty() ? "" : ": " + reason));
-    }
+    if (!WriteWholeFile(path, std::vector<std::uint8_t>(text.begin(), text.end())))
+      Fail(WithFileFailureReason("cannot write snapshot " + QuotedPathForMessage(path)));
   }
   if (keep_snapshots_) texts_[name] = std::move(text);
 }
