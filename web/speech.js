@@ -2,7 +2,7 @@
 // program has printed, in reading order, once. A new screen is read whole, then only what
 // changes on it (the menu's markers, the digits typed, a refusal, the verdict and the question).
 // The words come from the program's own text grid, which it hands over whenever it waits for a
-// key (src/platform/browser.cpp); only what the screens draw instead of printing, the symbols and
+// key (src/platform/browser/browser.cpp); only what the screens draw instead of printing, the symbols and
 // formulas, has a reading of its own here. Nothing of this is seen: the canvas shows the picture.
 (function () {
   "use strict";

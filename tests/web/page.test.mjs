@@ -6,6 +6,7 @@ import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
 import {
+  assertReplayPicture,
   differences,
   kWidth,
   makeReferences,
@@ -37,10 +38,7 @@ after(async () => {
 });
 
 async function expectPicture(page, name, what) {
-  const { rgb, blurred, scale } = await readCanvas(page);
-  const diff = differences(rgb, references.rgb(name));
-  assert.equal(diff.count, 0, `${what}: ${diff.count} pixels differ from the replay's ${name}: ${diff.first.join("; ")}`);
-  assert.equal(blurred, 0, `${what}: the canvas enlarged ${scale.join("x")} blurs ${blurred} pixels`);
+  assertReplayPicture(await readCanvas(page), references, name, what);
 }
 
 // Types the session's steps into `page` (opened with ?hold) and holds every picture against

@@ -5,6 +5,7 @@
 // Environment (scripts/web sets it): BOMBDROP_WEB_PAGE the built page, BOMBDROP_WEB_REFERENCES
 // the reference writer, BOMBDROP_WEB_NODE_MODULES the folder puppeteer-core is installed in,
 // CHROMIUM the browser (default /usr/bin/chromium).
+import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { createServer } from "node:http";
@@ -267,6 +268,14 @@ export function referenceRgb(png) {
 }
 
 // The pixels in which two pictures differ: how many, and the first few as text.
+// A picture read from the page's canvas ({ rgb, blurred, scale }) held against the replay's
+// `name` in `references`: pixel for pixel, and the enlarged canvas unblurred.
+export function assertReplayPicture({ rgb, blurred, scale }, references, name, what) {
+  const diff = differences(rgb, references.rgb(name));
+  assert.equal(diff.count, 0, `${what}: ${diff.count} pixels differ from the replay's ${name}: ${diff.first.join("; ")}`);
+  assert.equal(blurred, 0, `${what}: the canvas enlarged ${scale.join("x")} blurs ${blurred} pixels`);
+}
+
 export function differences(actual, expected) {
   let count = 0;
   const first = [];

@@ -57,3 +57,13 @@ export function layoutProblems(boxes, insets = null, smallest = 48) {
   if (!upright && boxes.hint) problems.push("the line about turning shows on a screen turned or large");
   return problems;
 }
+
+// Run in the page: notes in window.litAt how many keys the program had read when the on-screen
+// key `key` first lit.
+export function watchKeyLight(key) {
+  const button = document.querySelector(`#touch-keys button[data-key="${key}"]`);
+  window.litAt = null;
+  new MutationObserver(() => {
+    if (button.classList.contains("pressed") && window.litAt === null) window.litAt = Module.bombdrop.waiting.keysTaken;
+  }).observe(button, { attributes: true });
+}

@@ -8,8 +8,8 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
-import { differences, makeReferences, openPage, readCanvas, servePage, startBrowser, typeKeys, waitForHold } from "./support.mjs";
-import { boxesInPage, layoutProblems } from "./touch_layout.mjs";
+import { assertReplayPicture, makeReferences, openPage, readCanvas, servePage, startBrowser, typeKeys, waitForHold } from "./support.mjs";
+import { boxesInPage, layoutProblems, watchKeyLight } from "./touch_layout.mjs";
 
 const kPhoneAgent =
   "Mozilla/5.0 (Linux; Android 14; Phone) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36";
@@ -72,10 +72,7 @@ describe("the on-screen keys on every screen", () => {
 
 // The picture as the replay has it after `tokens`, held against the page's canvas.
 async function expectReplayPicture(page, references, name, what) {
-  const { rgb, blurred, scale } = await readCanvas(page);
-  const diff = differences(rgb, references.rgb(name));
-  assert.equal(diff.count, 0, `${what}: ${diff.count} pixels differ from the replay's ${name}: ${diff.first.join("; ")}`);
-  assert.equal(blurred, 0, `${what}: the canvas enlarged ${scale.join("x")} blurs ${blurred} pixels`);
+  assertReplayPicture(await readCanvas(page), references, name, what);
 }
 
 // Taps the on-screen key `key` with a finger (the page's touch path).
@@ -112,13 +109,7 @@ describe("touch, turns and odd input", () => {
     await expectReplayPicture(page, references, "menu", "after a tap on the title");
 
     // Enter at the menu: the key lights while the program has not yet read it, and goes out.
-    await page.evaluate(() => {
-      const button = document.querySelector('#touch-keys button[data-key="Enter"]');
-      window.litAt = null;
-      new MutationObserver(() => {
-        if (button.classList.contains("pressed") && window.litAt === null) window.litAt = Module.bombdrop.waiting.keysTaken;
-      }).observe(button, { attributes: true });
-    });
+    await page.evaluate(watchKeyLight, "Enter");
     await tapKey(page, "Enter");
     await waitForHold(page, 3);
     assert.equal(await page.evaluate(() => window.litAt), 2, "Enter lit before the program read it");

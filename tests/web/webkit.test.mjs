@@ -8,8 +8,8 @@ import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
 import { kSession, sessionTokens } from "./session.mjs";
-import { differences, makeReferences, pageFileUrl, servePage } from "./support.mjs";
-import { boxesInPage, layoutProblems } from "./touch_layout.mjs";
+import { assertReplayPicture, makeReferences, pageFileUrl, servePage } from "./support.mjs";
+import { boxesInPage, layoutProblems, watchKeyLight } from "./touch_layout.mjs";
 import {
   openWebKitPage,
   readWebKitCanvas,
@@ -39,10 +39,7 @@ after(async () => {
 });
 
 async function expectPicture(name, what, refs = references) {
-  const { rgb, blurred, scale } = await readWebKitCanvas(webkit.driver);
-  const diff = differences(rgb, refs.rgb(name));
-  assert.equal(diff.count, 0, `${what}: ${diff.count} pixels differ from the replay's ${name}: ${diff.first.join("; ")}`);
-  assert.equal(blurred, 0, `${what}: the canvas enlarged ${scale.join("x")} blurs ${blurred} pixels`);
+  assertReplayPicture(await readWebKitCanvas(webkit.driver), refs, name, what);
 }
 
 // Errors the page meets from the moment this is called.
@@ -123,13 +120,7 @@ describe("WebKit as a touch screen", () => {
       await waitForWebKitHold(driver, 2);
       await expectPicture("menu", "WebKit, a tap on the title", touchReferences);
       // A tap on Enter through the driver's own pointer: it lights, and opens the full statement.
-      await driver.executeScript(() => {
-        const button = document.querySelector('#touch-keys button[data-key="Enter"]');
-        window.litAt = null;
-        new MutationObserver(() => {
-          if (button.classList.contains("pressed") && window.litAt === null) window.litAt = Module.bombdrop.waiting.keysTaken;
-        }).observe(button, { attributes: true });
-      });
+      await driver.executeScript(watchKeyLight, "Enter");
       const { By } = webkit.selenium;
       await driver.findElement(By.css('#touch-keys button[data-key="Enter"]')).click();
       await waitForWebKitHold(driver, 3);
