@@ -105,6 +105,10 @@ file(READ "${BOMBDROP_GPL_TEXT}" gpl)
 string(REPLACE "@VERSION@" "${PROJECT_VERSION}" licence "${licence}")
 string(REPLACE "\n" "\r\n" licence "${licence}\n${gpl}")
 file(WRITE "${BOMBDROP_NOTES_DIR}/LICENSE.txt" "${licence}")
+# Read here, not at build time: an edit to them configures again.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             "${CMAKE_SOURCE_DIR}/packaging/windows/Прочтите.txt"
+             "${CMAKE_SOURCE_DIR}/packaging/windows/LICENSE.txt" "${BOMBDROP_GPL_TEXT}")
 install(FILES "${BOMBDROP_NOTES_DIR}/Прочтите.txt" "${BOMBDROP_NOTES_DIR}/LICENSE.txt"
         DESTINATION .)
 install(FILES "${BOMBDROP_GUIDE_HTML}" DESTINATION . RENAME "Руководство для учителя.html")

@@ -66,7 +66,8 @@ for f in $files; do
 done
 dist="$one/dist"
 version=$(sed -n 's/^project(bombdrop VERSION \([0-9.]*\).*/\1/p' "$one/CMakeLists.txt")
-for f in "bombdrop-$version.html" "bombdrop-$version-windows.zip" "bombdrop_${version}_amd64.deb"; do
+arch=$(dpkg --print-architecture)
+for f in "bombdrop-$version.html" "bombdrop-$version-windows.zip" "bombdrop_${version}_${arch}.deb"; do
   if [ -s "$dist/$f" ]; then pass "dist/ holds $f"; else fail "dist/ holds $f"; fi
 done
 
@@ -91,7 +92,7 @@ limit() {
     *) echo "" ;;
   esac
 }
-deb="$dist/bombdrop_${version}_amd64.deb"
+deb="$dist/bombdrop_${version}_${arch}.deb"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 echo "$depends" | tr ',' '\n' | sed 's/^ *//' | {

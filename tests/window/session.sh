@@ -165,6 +165,13 @@ silent_displays() {
       mv "$work/silent-$name.new" "$work/silent-$name.status"
     ) &
   done
+  # The signals go to runs that are waiting on their display: started (a loaded machine may take a
+  # while), then given a second to be inside the wait.
+  for sig in INT TERM HUP; do
+    while [ ! -s "$work/silent-$sig.pid" ] && [ $(($(now_ms) - started)) -lt 10000 ]; do
+      sleep 0.1
+    done
+  done
   sleep 1
   for sig in INT TERM HUP; do
     [ -s "$work/silent-$sig.pid" ] && kill "-$sig" "$(cat "$work/silent-$sig.pid")"
