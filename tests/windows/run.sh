@@ -386,14 +386,14 @@ close_during_drop() {
 # program runs and measures it is the one thing checked.
 pace() {
   DISPLAY=$DISPLAY wine "$build/bombdrop-pace-win32.exe" 2 >"$work/pace.log" 2>&1 </dev/null
-  ratios=$(grep '^drop' "$work/pace.log" | sed 's/.*ratio /ratio /' | tr '\n' ' ')
+  ratios=$(tr -d '\r' <"$work/pace.log" | grep '^drop' | sed 's/.*ratio /ratio /' | tr '\n' ' ')
   if [ -z "$ratios" ]; then
     fail "the pace of a drop is measured"
     cat "$work/pace.log"
     return
   fi
   # A figure, counted neither as a pass nor as a failure: only its measuring is a check.
-  within=$(sed -n 's/^every drop within 3% of its designed duration: //p' "$work/pace.log")
+  within=$(tr -d '\r' <"$work/pace.log" | sed -n 's/^every drop within 3% of its designed duration: //p')
   if [ "$within" = yes ]; then
     echo "figure: pace of a drop under wine: ${ratios}(every drop within 3 %)"
   else
