@@ -33,9 +33,12 @@ enum class ScreenId : std::uint8_t {
 // A drawing that stands among the words in cells the text leaves blank, and what a reader says
 // in their place: rows `row` to `last_row`, columns `from` to `to`, counted from 1 as the text
 // cursor counts. With `after_row`, the words are said once the rows up to it are read.
-struct DrawnWords {
+struct DrawnCells {
   int row = 0, last_row = 0, from = 0, to = 0;
   int after_row = 0;
+};
+struct DrawnWords {
+  DrawnCells cells;
   std::string_view words;  // UTF-8, of a text table (static)
 };
 

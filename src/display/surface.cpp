@@ -205,12 +205,12 @@ void ShowingScreen(ScreenId screen) {
   display_state.surface.screen = screen;
 }
 
-void ReadDrawingAs(const DrawnWords& where) {
+void ReadDrawingAs(const DrawnCells& cells, std::string_view words) {
   Surface& s = display_state.surface;
   // A screen draws a handful of symbols; one more than the room is a fault of the program.
   if (s.drawn_word_count == Surface::kMostDrawnWords)
     StopProgram(StopReason::kIllegalFunctionCall, "ReadDrawingAs");
-  s.drawn_words[static_cast<std::size_t>(s.drawn_word_count++)] = where;
+  s.drawn_words[static_cast<std::size_t>(s.drawn_word_count++)] = {cells, words};
 }
 
 void ReadDividedBy(const DrawnDivide& divide) {

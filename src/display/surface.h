@@ -61,9 +61,9 @@ void SetColor(int foreground, int background);
 // --- Screen identity and what readers are told of the drawings -------------------------------
 // Each screen routine names its screen as it begins.
 void ShowingScreen(ScreenId screen);
-// The drawing just made stands in the cells of `where` and is read as `words` there (until the
-// next clear).
-void ReadDrawingAs(const DrawnWords& where);
+// The drawing just made stands in `cells` and is read as `words` (UTF-8, static) there, until
+// the next clear.
+void ReadDrawingAs(const DrawnCells& cells, std::string_view words);
 // The drawing just made parts the words as `divide` says (until the next clear).
 void ReadDividedBy(const DrawnDivide& divide);
 
