@@ -9,6 +9,7 @@
 #include "display/codepage.h"
 #include "display/surface.h"
 #include "platform/headless/headless.h"
+#include "platform/screen_reading.h"
 #include "replay_run.h"
 #include "texts/texts.h"
 
@@ -182,6 +183,37 @@ TEST(DrawnWords, EachScreenTellsItsSymbolsInTheirBlankCells) {
   EXPECT_EQ(result.snapshots.at("short").divide.column, 41);
   EXPECT_EQ(result.snapshots.at("menu").divide.column, 0);
   EXPECT_EQ(ReadingsOf(result.snapshots.at("solution"))[4].after_row, 21);
+}
+
+}  // namespace
+}  // namespace bombdrop
+
+namespace bombdrop {
+namespace {
+
+// The page reads this object as it stands: the menu's, whole; the short statement's divide.
+TEST(ScreenReading, TheScreenAsThePageHearsIt) {
+  const ReplayResult result = RunReplay("space snap:title space snap:menu down enter snap:short");
+  ASSERT_EQ(result.status, 0) << result.error;
+  EXPECT_EQ(ScreenReadingJson(result.snapshots.at("title")),
+            R"({"id":"title","name":"Зачетная работа по физике и информатике","cells":[],)"
+            R"("split":null})");
+  EXPECT_EQ(ScreenReadingJson(result.snapshots.at("menu")),
+            R"({"id":"menu","name":"Меню","cells":[)"
+            R"({"row":21,"last":21,"from":27,"to":30,"after":0,"say":"клавиша со стрелкой вверх"},)"
+            R"({"row":22,"last":22,"from":27,"to":30,"after":0,"say":"клавиша со стрелкой вниз"}],)"
+            R"("split":null})");
+  const std::string short_statement = ScreenReadingJson(result.snapshots.at("short"));
+  EXPECT_NE(short_statement.find(R"("id":"short-statement","name":"Краткое условие")"),
+            std::string::npos);
+  EXPECT_NE(short_statement.find(R"("split":{"top":5,"bottom":13,"column":41}})"),
+            std::string::npos);
+}
+
+TEST(ScreenReading, JsonStringsEscapeWhatJsonMust) {
+  std::string out;
+  AppendJsonString(out, std::string_view("a\"b\\c\n\x01ё", 9));
+  EXPECT_EQ(out, "\"a\\\"b\\\\c\\u000a\\u0001ё\"");
 }
 
 }  // namespace
