@@ -14,6 +14,10 @@
   const screen = document.getElementById("screen");
   const screenWords = document.getElementById("screen-words");
   const news = document.getElementById("news");
+  // The page's words in the language of the page, from the program's text tables (the web build
+  // puts them into the page, and the buttons' names into its HTML).
+  const allWords = JSON.parse(document.getElementById("page-words").textContent);
+  const pageWords = allWords[document.documentElement.lang] || allWords.ru;
 
   // The program's menu markers, code page 866's triangles, around the chosen item.
   const kChosen = /^►\s*(.*?)\s*◄$/;
@@ -48,7 +52,7 @@
     let words = text.replace(/\*+/g, " ").replace(/<([^<>\s]+)>/g, "«$1»");
     words = words.replace(/\s+/g, " ").trim();
     const chosen = kChosen.exec(words);
-    if (chosen) words = `${chosen[1]} — выбрано`;
+    if (chosen) words = chosen[1] + pageWords.chosen;
     return words;
   }
 
@@ -181,14 +185,17 @@
     const screenName = (screen && screen.name) || name(lines);
     const drawn = screen && { cells: screen.cells, split: screen.split };
     const whole = pieces(lines, drawn);
-    picture.setAttribute("aria-label", screenName ? `Экран: ${screenName}` : "Экран без надписей");
+    picture.setAttribute(
+      "aria-label",
+      screenName ? pageWords.screenNamed + screenName : pageWords.screenUnnamed
+    );
     paragraphs(screenWords, whole);
     if (clears !== heardClears || !heardLines) {
       announce(whole);
     } else {
       const { added, removed } = changes(heardLines, lines);
       if (added) announce(pieces(lines, drawn, added));
-      else if (removed) announce(["Стёрто: " + pieces(heardLines, heardDrawn, removed).join(" ")]);
+      else if (removed) announce([pageWords.erased + pieces(heardLines, heardDrawn, removed).join(" ")]);
     }
     heardClears = clears;
     heardLines = lines;
@@ -200,23 +207,6 @@
   // For the page's tests: every announcement, and the identity of the screen last heard.
   const speech = { heard, screen: "" };
   window.bombdropSpeech = speech;
-
-  // The page's own buttons by their Russian names, the on-screen keys by the keys they stand for.
-  const kKeyNames = {
-    " ": "Пробел",
-    Backspace: "Стереть",
-    Enter: "Ввод",
-    Escape: "Выход (Esc)",
-    Tab: "Табуляция",
-    ArrowUp: "Вверх",
-    ArrowDown: "Вниз",
-    y: "y (да)",
-    n: "n (нет)",
-  };
-  for (const button of document.querySelectorAll("button[data-key]")) {
-    const label = kKeyNames[button.dataset.key];
-    if (label) button.setAttribute("aria-label", label);
-  }
 
   // A screen reader hands the keys to the program only in an application's area: the page starts
   // with the program there, so that Space, Enter and the arrows reach it.
