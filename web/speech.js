@@ -2,8 +2,9 @@
 // program has printed, in reading order, once. A new screen is read whole, then only what
 // changes on it (the menu's markers, the digits typed, a refusal, the verdict and the question).
 // The words come from the program's own text grid, which it hands over whenever it waits for a
-// key (src/platform/browser/browser.cpp); only what the screens draw instead of printing, the symbols and
-// formulas, has a reading of its own here. Nothing of this is seen: the canvas shows the picture.
+// key (src/platform/browser/browser.cpp), with which screen it is and the readings of what the
+// screens draw instead of printing, the symbols and formulas, each in the cells it stands in
+// (src/platform/screen_reading.h). Nothing of this is seen: the canvas shows the picture.
 (function () {
   "use strict";
   const kRows = 25;
@@ -13,58 +14,17 @@
   const screen = document.getElementById("screen");
   const screenWords = document.getElementById("screen-words");
   const news = document.getElementById("news");
-
-  // What the screens draw where their text leaves blank cells, read in the place of those cells,
-  // by the screen's name (its heading, as name() finds it). Rows and columns count from 1, as the
-  // program's own text positions do; `after` reads the cells once the rows up to it are read.
-  const kDrawn = {
-    "Меню": {
-      cells: [
-        { row: 21, from: 27, to: 30, say: "клавиша со стрелкой вверх" },
-        { row: 22, from: 27, to: 30, say: "клавиша со стрелкой вниз" },
-      ],
-    },
-    "Краткое условие": {
-      cells: [
-        { row: 8, from: 18, to: 23, say: "скорость самолёта v с равна" },
-        { row: 10, from: 18, to: 23, say: "скорость танка v т равна" },
-        { row: 12, from: 18, to: 23, say: "высота H равна" },
-      ],
-      // The drawn line down the middle: the data on its left is read before the entry on its
-      // right.
-      split: { top: 5, bottom: 13, column: 41 },
-    },
-    "Математич. решение": {
-      cells: [
-        { row: 14, from: 15, to: 24, say: "S равно S с минус S т." },
-        { row: 16, from: 15, to: 21, say: "S с равно v с, умноженной на t." },
-        { row: 18, from: 15, to: 21, say: "S т равно v т, умноженной на t." },
-        {
-          row: 20,
-          last: 21,
-          from: 15,
-          to: 24,
-          say: "t равно корню квадратному из 2H, делённых на g.",
-        },
-        {
-          row: 18,
-          last: 19,
-          from: 40,
-          to: 57,
-          after: 21,
-          say:
-            "В рамке ответ: S равно разности v с и v т, умноженной на корень квадратный " +
-            "из 2H, делённых на g.",
-        },
-      ],
-    },
-  };
+  // The page's words in the language of the page, from the program's text tables (the web build
+  // puts them into the page, and the buttons' names into its HTML).
+  const allWords = JSON.parse(document.getElementById("page-words").textContent);
+  const pageWords = allWords[document.documentElement.lang] || allWords.ru;
 
   // The program's menu markers, code page 866's triangles, around the chosen item.
   const kChosen = /^►\s*(.*?)\s*◄$/;
 
   let heardClears = -1;
   let heardLines = null;
+  let heardDrawn = null;
   // Every announcement made, for the page's tests.
   const heard = [];
 
@@ -72,7 +32,8 @@
     return line.length >= kColumns ? line.slice(0, kColumns) : line.padEnd(kColumns);
   }
 
-  // The screen's name: its heading between the stars, or else its first line of words.
+  // The name of a screen the program leaves unnamed: its heading between the stars, or else its
+  // first line of words.
   function name(lines) {
     const heading = lines[2] || "";
     let words = heading.includes("*") ? heading.replace(/\*+/g, " ") : "";
@@ -91,12 +52,14 @@
     let words = text.replace(/\*+/g, " ").replace(/<([^<>\s]+)>/g, "«$1»");
     words = words.replace(/\s+/g, " ").trim();
     const chosen = kChosen.exec(words);
-    if (chosen) words = `${chosen[1]} — выбрано`;
+    if (chosen) words = chosen[1] + pageWords.chosen;
     return words;
   }
 
-  // The pieces of words on the screen, each with the place it is read at. `only`, when given,
-  // keeps the cells it marks and blanks the rest.
+  // The pieces of words on the screen, each with the place it is read at: `drawn` holds the
+  // readings of the drawn symbols (`cells`: rows and columns from 1 as the program counts them,
+  // `after`: read once the rows up to it are read) and the drawn line that parts the words
+  // (`split`). `only`, when given, keeps the cells it marks and blanks the rest.
   function pieces(lines, drawn, only) {
     const grid = lines.map((line) => padded(line).split(""));
     const found = [];
@@ -214,45 +177,36 @@
   }
 
   // The program's words where it waits for a key: 25 lines, the character of each cell at its
-  // column, and the count of the screen's clears.
-  function hear(text, clears) {
+  // column, the count of the screen's clears, and the screen: its identity, its name and the
+  // readings of its drawings.
+  function hear(text, clears, screen) {
     const lines = text.split("\n").slice(0, kRows);
     while (lines.length < kRows) lines.push("");
-    const screenName = name(lines);
-    const drawn = kDrawn[screenName];
+    const screenName = (screen && screen.name) || name(lines);
+    const drawn = screen && { cells: screen.cells, split: screen.split };
     const whole = pieces(lines, drawn);
-    picture.setAttribute("aria-label", screenName ? `Экран: ${screenName}` : "Экран без надписей");
+    picture.setAttribute(
+      "aria-label",
+      screenName ? pageWords.screenNamed + screenName : pageWords.screenUnnamed
+    );
     paragraphs(screenWords, whole);
     if (clears !== heardClears || !heardLines) {
       announce(whole);
     } else {
       const { added, removed } = changes(heardLines, lines);
       if (added) announce(pieces(lines, drawn, added));
-      else if (removed) announce(["Стёрто: " + pieces(heardLines, kDrawn[name(heardLines)], removed).join(" ")]);
+      else if (removed) announce([pageWords.erased + pieces(heardLines, heardDrawn, removed).join(" ")]);
     }
     heardClears = clears;
     heardLines = lines;
+    heardDrawn = drawn;
+    speech.screen = (screen && screen.id) || "";
   }
 
   window.Module.bombdrop.screenWords = hear;
-  window.bombdropSpeech = { heard };
-
-  // The page's own buttons by their Russian names, the on-screen keys by the keys they stand for.
-  const kKeyNames = {
-    " ": "Пробел",
-    Backspace: "Стереть",
-    Enter: "Ввод",
-    Escape: "Выход (Esc)",
-    Tab: "Табуляция",
-    ArrowUp: "Вверх",
-    ArrowDown: "Вниз",
-    y: "y (да)",
-    n: "n (нет)",
-  };
-  for (const button of document.querySelectorAll("button[data-key]")) {
-    const label = kKeyNames[button.dataset.key];
-    if (label) button.setAttribute("aria-label", label);
-  }
+  // For the page's tests: every announcement, and the identity of the screen last heard.
+  const speech = { heard, screen: "" };
+  window.bombdropSpeech = speech;
 
   // A screen reader hands the keys to the program only in an application's area: the page starts
   // with the program there, so that Space, Enter and the arrows reach it.

@@ -153,6 +153,9 @@ void ClearScreen() {
   d.surface.pixels.fill(0);
   d.surface.text.fill(0);
   ++d.surface.clears;
+  d.surface.drawn_word_count = 0;
+  d.surface.drawn_words = {};
+  d.surface.divide = DrawnDivide{};
   d.cursor_row = 1;
   d.cursor_column = 1;
   ResetPen();
@@ -168,6 +171,50 @@ void SetColor(int foreground, int background) {
   if (background < 0 || background > 63) StopProgram(StopReason::kIllegalFunctionCall, "SetColor");
   SetColor(foreground);
   display_state.surface.palette[0] = static_cast<std::uint8_t>(background);
+}
+
+std::string_view ScreenIdName(ScreenId screen) {
+  switch (screen) {
+    case ScreenId::kNone:
+      return "none";
+    case ScreenId::kIntro:
+      return "intro";
+    case ScreenId::kTitle:
+      return "title";
+    case ScreenId::kMenu:
+      return "menu";
+    case ScreenId::kFullStatement:
+      return "full-statement";
+    case ScreenId::kSolution:
+      return "solution";
+    case ScreenId::kShortStatement:
+      return "short-statement";
+    case ScreenId::kDrop:
+      return "drop";
+    case ScreenId::kDemonstration:
+      return "demonstration";
+    case ScreenId::kFarewell:
+      return "farewell";
+    case ScreenId::kStop:
+      return "stop";
+  }
+  return "none";
+}
+
+void ShowingScreen(ScreenId screen) {
+  display_state.surface.screen = screen;
+}
+
+void ReadDrawingAs(const DrawnCells& cells, std::string_view words) {
+  Surface& s = display_state.surface;
+  // A screen draws a handful of symbols; one more than the room is a fault of the program.
+  if (s.drawn_word_count == Surface::kMostDrawnWords)
+    StopProgram(StopReason::kIllegalFunctionCall, "ReadDrawingAs");
+  s.drawn_words[static_cast<std::size_t>(s.drawn_word_count++)] = {cells, words};
+}
+
+void ReadDividedBy(const DrawnDivide& divide) {
+  display_state.surface.divide = divide;
 }
 
 void SetTextCursor(int row, int column) {
@@ -228,6 +275,7 @@ void StopProgram(StopReason reason, std::string_view where) {
   const std::string prompt = "Hit any key to return to system";
   if (!stopping) {  // a fault while the message itself is drawn must not loop
     stopping = true;
+    ShowingScreen(ScreenId::kStop);
     DisplayState& d = display_state;
     d.cursor_row = std::clamp(d.cursor_row, 1, kTextRows);
     d.cursor_column = std::clamp(d.cursor_column, 1, kTextColumns + 1);

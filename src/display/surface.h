@@ -58,6 +58,15 @@ void ClearScreen();
 void SetColor(int foreground);
 void SetColor(int foreground, int background);
 
+// --- Screen identity and what readers are told of the drawings -------------------------------
+// Each screen routine names its screen as it begins.
+void ShowingScreen(ScreenId screen);
+// The drawing just made stands in `cells` and is read as `words` (UTF-8, static) there, until
+// the next clear.
+void ReadDrawingAs(const DrawnCells& cells, std::string_view words);
+// The drawing just made parts the words as `divide` says (until the next clear).
+void ReadDividedBy(const DrawnDivide& divide);
+
 // --- Text grid ---------------------------------------------------------------------------------
 enum class LineEnd { kNewline, kNone, kNextZone };
 void SetTextCursor(int row, int column);

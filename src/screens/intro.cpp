@@ -1,10 +1,10 @@
 // The intro splash: a small scene with the tank on the ground and the bomber in the sky, from
 // which the two sprites of the drop are captured, and the maker line.
-#include "display/codepage.h"
 #include "display/picture.h"
 #include "display/shapes.h"
 #include "display/surface.h"
 #include "screens/screens.h"
+#include "texts/texts.h"
 
 namespace bombdrop {
 
@@ -31,6 +31,7 @@ constexpr float kRoadWheelColumns[] = {200, 214, 228};
 }  // namespace
 
 void ShowIntro(Scenario& scenario) {
+  ShowingScreen(ScreenId::kIntro);
   const float deg = scenario.DegToRad;
 
   // The sky, then the ground strip below the ground line.
@@ -65,10 +66,8 @@ void ShowIntro(Scenario& scenario) {
   CaptureSprite(9, -10, 110, -25, scenario.PlaneSprite);
 
   SetColor(2);
-  SetTextCursor(10, 30);
-  PrintText("KELDRAN'S WORKS + LYCEUM'S DIGITAL STUDIOS"_cp866);
-  SetTextCursor(11, 45);
-  PrintText("ПРЕДСТАВЛЯЮТ:"_cp866);
+  PrintAt(Text::kIntroMakers);
+  PrintAt(Text::kIntroPresent);
 
   // Any key goes on, an extended one too; it is not passed on.
   while (PollKey().empty()) {

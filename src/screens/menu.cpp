@@ -3,29 +3,21 @@
 // again from nothing, with the markers where they were.
 #include <string>
 
-#include "display/codepage.h"
 #include "display/picture.h"
 #include "display/shapes.h"
 #include "display/surface.h"
 #include "screens/screens.h"
 #include "task/task.h"
+#include "texts/texts.h"
 
 namespace bombdrop {
 
 namespace {
 
-struct MenuItem {
-  float row;
-  int column;
-  std::string_view text;
-};
-
-const MenuItem kItems[] = {
-    {6, 34, "Полное условие"_cp866},
-    {9, 27, "Краткое условие и исполнение"_cp866},
-    {12, 30, "Математическое решение"_cp866},
-    {15, 35, "Демонстрация"_cp866},
-    {18, 38, "Выход"_cp866},
+// The items on rows 6, 9, 12, 15 and 18, as the table places them.
+constexpr Text kItems[] = {
+    Text::kMenuFullStatement, Text::kMenuShortStatement, Text::kMenuSolution,
+    Text::kMenuDemonstration, Text::kMenuExit,
 };
 
 constexpr float kFirstRow = 6;
@@ -36,8 +28,11 @@ constexpr int kRightMarkerColumn = 62;
 constexpr int kRightPointingTriangle = 16;
 constexpr int kLeftPointingTriangle = 17;
 
+// The arrows stand in the blank cells after "Вверх:" and "Вниз:".
 constexpr std::string_view kUpArrow = "c10 bm223,281 nd10 ng5 nf5";
 constexpr std::string_view kDownArrow = "c10 bm223,295 d10 nh5 ne5";
+constexpr DrawnCells kUpArrowCells = {.row = 21, .last_row = 21, .from = 27, .to = 30};
+constexpr DrawnCells kDownArrowCells = {.row = 22, .last_row = 22, .from = 27, .to = 30};
 
 // Keys as PollKey gives them: extended keys are character 0 and the scan code.
 const std::string kUpKey = std::string(1, '\0') + "H";
@@ -46,11 +41,11 @@ const std::string kTabKey = "\t";
 const std::string kEnterKey = "\r";
 
 void DrawMenu(const Scenario& scenario) {
+  ShowingScreen(ScreenId::kMenu);
   ClearScreen();
   SetColor(10, 1);
   SetWorldWindow(-50, 50, 50, -50);
-  SetTextCursor(3, 25);
-  PrintText("************  МЕНЮ  ************"_cp866);
+  PrintAt(Text::kMenuHeading);
   DrawPageFrame(scenario.DegToRad);
 
   // Outer, middle and inner box: the items of rows 6 and 18 lie between the outer and the
@@ -59,24 +54,18 @@ void DrawMenu(const Scenario& scenario) {
   DrawLine(-25, -14, 25, 22, 4, LineMode::kBox, kSolid);
   DrawLine(-25, -2, 25, 10, 4, LineMode::kBox, kSolid);
 
-  for (const MenuItem& item : kItems) {
-    SetTextCursor(ToInt16(item.row), item.column);
-    PrintText(item.text);
-  }
+  for (const Text item : kItems) PrintAt(item);
 
-  SetTextCursor(20, 13);
-  PrintText("Выбор пунктов осуществляется с помощью следующих клавиш:"_cp866);
+  PrintAt(Text::kMenuKeysHelp);
   DrawPicture(kUpArrow);
-  SetTextCursor(21, 21);
-  PrintText("Вверх:"_cp866);
+  ReadDrawingAs(kUpArrowCells, WordsOf(Words::kSaidUpArrow));
+  PrintAt(Text::kMenuUp);
   DrawPicture(kDownArrow);
-  SetTextCursor(22, 21);
-  PrintText("Вниз:"_cp866);
-  SetTextCursor(22, 35);
-  PrintText("или"_cp866, LineEnd::kNextZone);
-  PrintText(" <Tab>"_cp866);
-  SetTextCursor(23, 21);
-  PrintText("Выбор пункта: клавиша <Enter> "_cp866);
+  ReadDrawingAs(kDownArrowCells, WordsOf(Words::kSaidDownArrow));
+  PrintAt(Text::kMenuDown);
+  PrintAt(Text::kMenuOr, LineEnd::kNextZone);
+  PrintOn(Text::kMenuTab);
+  PrintAt(Text::kMenuChoose);
 }
 
 void PrintMarkers(float menu_row, const std::string& left, const std::string& right) {

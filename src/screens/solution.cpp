@@ -5,44 +5,37 @@
 //
 // Every text is printed before the drawings that share its cells, since a print blanks the
 // cells it covers.
-#include <iterator>
 #include <string_view>
 
-#include "display/codepage.h"
 #include "display/picture.h"
 #include "display/shapes.h"
 #include "display/surface.h"
 #include "screens/screens.h"
+#include "texts/texts.h"
 
 namespace bombdrop {
 
 namespace {
 
-struct TextLine {
-  int row;
-  int column;
-  std::string_view text;
+constexpr Text kHeading[] = {
+    Text::kSolutionHeadingLeft,
+    Text::kSolutionHeadingMiddle,
+    Text::kSolutionHeadingRight,
 };
 
-const TextLine kHeading[] = {
-    {3, 25, "*МАТЕМАТИЧ.*"_cp866},
-    {3, 39, "****"_cp866},
-    {3, 45, "***РЕШЕНИЕ**"_cp866},
+constexpr Text kExplanation[] = {
+    Text::kSolutionLine1, Text::kSolutionLine2, Text::kSolutionLine3,
+    Text::kSolutionLine4, Text::kSolutionLine5,
 };
 
-// The third letter of "раcстояние" is a Latin c, as the page has always shown it.
-const TextLine kExplanation[] = {
-    {7, 22, "Если снаряд попадет в танк, то конечные"_cp866},
-    {8, 21, "координаты танка и снаряда совпадут, т.е."_cp866},
-    {9, 21, "начальное раcстояние от самолета до танка"_cp866},
-    {10, 21, "равно разности пройденных путей самолетом"_cp866},
-    {11, 25, "и танком за время падения снаряда:"_cp866},
-};
-
-void Print(int row, int column, std::string_view text) {
-  SetTextCursor(row, column);
-  PrintText(text);
-}
+// Each formula's text with the drawn parts between its letters, and the reading of the whole.
+constexpr DrawnCells kDistancesCells = {.row = 14, .last_row = 14, .from = 15, .to = 24};
+constexpr DrawnCells kPlanePathCells = {.row = 16, .last_row = 16, .from = 15, .to = 21};
+constexpr DrawnCells kTankPathCells = {.row = 18, .last_row = 18, .from = 15, .to = 21};
+constexpr DrawnCells kTimeCells = {.row = 20, .last_row = 21, .from = 15, .to = 24};
+// The boxed result is read after the formulas of the derivation.
+constexpr DrawnCells kResultCells = {
+    .row = 18, .last_row = 19, .from = 40, .to = 57, .after_row = 21};
 
 }  // namespace
 
@@ -62,45 +55,50 @@ void ShowSolution(Scenario& scenario) {
   // The subscript с: a small circle open to the right.
   const auto subscript_es = [&arc](float x, float y) { arc(x, y, 4, 60, 320); };
 
+  ShowingScreen(ScreenId::kSolution);
   ClearScreen();
   SetColor(10, 1);
   SetWorldWindow(-50, 50, 50, -50);
-  for (const TextLine& line : kHeading) Print(line.row, line.column, line.text);
+  for (const Text line : kHeading) PrintAt(line);
   DrawPageFrame(scenario.DegToRad);
-  for (const TextLine& line : kExplanation) Print(line.row, line.column, line.text);
+  for (const Text line : kExplanation) PrintAt(line);
 
   // S = Sс - Sт
-  Print(14, 15, "S = S - S"_cp866);
+  PrintAt(Text::kSolutionDistances);
   SetWorldWindow(0, 0, 640, -350);
   subscript_es(155, -195);
   DrawPicture("bm+30,-3 r6 bl3 d6");
+  ReadDrawingAs(kDistancesCells, WordsOf(Words::kSaidDistances));
 
   // Sс = vс t
-  Print(16, 15, "S =   t"_cp866);
+  PrintAt(Text::kSolutionPlanePath);
   subscript_es(122, -223);
   DrawPicture("bm+23,-9 d5 br6 u5");
   handwritten_v(141, -215, 148, -220, 152, -211);
   subscript_es(156, -223);
+  ReadDrawingAs(kPlanePathCells, WordsOf(Words::kSaidPlanePath));
 
   // Sт = vт t
-  Print(18, 15, "S =   t"_cp866);
+  PrintAt(Text::kSolutionTankPath);
   DrawPicture("bm-37,+25 r6 bl3 d6");
   handwritten_v(141, -243, 148, -248, 152, -239);
   DrawPicture("bm-7,+3 d5 br6 u5");
   DrawPicture("bm+2,+6 r6 bl3 d6");
+  ReadDrawingAs(kTankPathCells, WordsOf(Words::kSaidTankPath));
 
   // t = root of 2H over g
-  Print(20, 15, "       2H"_cp866);
-  Print(21, 15, "        g "_cp866);
+  PrintAt(Text::kSolutionTimeTop);
+  PrintAt(Text::kSolutionTimeBottom);
   DrawPicture("bm142,286 m+5,+10 m+10,-31 r35 bm-4,+14 l25");
   DrawPicture("bm-45,-5 d2  d1 nl3 nr3 d7");
   arc(121, -285, 3, 180, 340);
   DrawPicture("bm+10,-3 r5 bu3 l5");
+  ReadDrawingAs(kTimeCells, WordsOf(Words::kSaidTime));
 
   // S = (vс - vт) times the root of 2H over g, in yellow.
   SetColor(14);
-  Print(18, 40, "               2H"_cp866);
-  Print(19, 40, "                g"_cp866);
+  PrintAt(Text::kSolutionResultTop);
+  PrintAt(Text::kSolutionResultBottom);
   handwritten_v(342, -250, 349, -255, 353, -246);
   subscript_es(357, -258);
   handwritten_v(373, -250, 380, -255, 384, -246);
@@ -114,9 +112,10 @@ void ShowSolution(Scenario& scenario) {
   arc(340, -250, 9, 120, 240);
   arc(391, -250, 9, 300, 60);
   DrawLine(290, -230, 470, -275, 12, LineMode::kBox, kSolid);
+  ReadDrawingAs(kResultCells, WordsOf(Words::kSaidResult));
 
   SetColor(10);
-  Print(23, 33, "Нажмите <Пробел>"_cp866);
+  PrintAt(Text::kSolutionPressSpace);
   while (PollKey() != " ") {
   }
 }

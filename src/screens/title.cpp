@@ -1,41 +1,25 @@
 // The title screen: credits and the name of the task, and in two yellow-edged triangles a bomber
 // and a tank seen from above, turning a quarter turn at a time until Space is pressed.
-#include <iterator>
 #include <string>
 #include <string_view>
 
-#include "display/codepage.h"
 #include "display/picture.h"
 #include "display/shapes.h"
 #include "display/surface.h"
 #include "screens/screens.h"
+#include "texts/texts.h"
 
 namespace bombdrop {
 
 namespace {
 
-struct TextLine {
-  int row;
-  int column;
-  std::string_view text;
+constexpr Text kTitleLines[] = {
+    Text::kTitleWork,   Text::kTitlePupil,  Text::kTitleAuthor, Text::kTitleTask,
+    Text::kTitleTopic1, Text::kTitleTopic2, Text::kTitleTopic3, Text::kTitlePressSpace,
 };
 
-const TextLine kTitleLines[] = {
-    {2, 22, "Зачетная работа по физике и информатике"_cp866},
-    {3, 25, "ученика 8'Г' класса гимназии 2904"_cp866},
-    {4, 32, "ВЕЛЕСОВА ДОБРОМИРА"_cp866},
-    {6, 35, "Задание 5"_cp866},
-    {7, 21, "Бомбометание с горизонтально летящего с"_cp866},
-    {8, 21, "постоянной скоростью самолета по мишени,"_cp866},
-    {9, 20, "движущейся в одном направлении с самолетом."_cp866},
-    {20, 33, "Нажмите <Пробел>"_cp866},
-};
-
-// Two lines, kept within columns 32..72 and 18..74, clear of the triangles.
-const TextLine kRightsNotice[] = {
-    {22, 32, "(C) 2000 KELDRAN'S WORKS"_cp866},
-    {23, 18, "LYCEUM'S DIGITAL STUDIOS. ALL RIGHTS RESERVED."_cp866},
-};
+// Two lines, kept clear of the triangles.
+constexpr Text kRightsNotice[] = {Text::kTitleRights1, Text::kTitleRights2};
 
 constexpr std::string_view kLeftTriangle = "c14 bm 0,0 m+200,+175 m-200,+175 bm100,100 p11,14";
 constexpr std::string_view kRightTriangle = "c14 bm 640,0 m-200,+175 m+200,+175 bm 600,100 p11,14";
@@ -80,13 +64,6 @@ const Pose kPoses[] = {
      "a3 c8 bm 623,145 d80 r10 u3 bu67 u10 nl10 bd10 r60 u10 r10 d80 l10 u3", kTankGunB},
 };
 
-void PrintLines(const TextLine* first, const TextLine* last) {
-  for (const TextLine* line = first; line != last; ++line) {
-    SetTextCursor(line->row, line->column);
-    PrintText(line->text);
-  }
-}
-
 void DrawPose(const Pose& pose) {
   DrawPicture(pose.bomber);
   DrawPicture(kBomberWings);
@@ -117,13 +94,14 @@ void Pause() {
 
 void ShowTitle(Scenario& scenario) {
   ShowIntro(scenario);
+  ShowingScreen(ScreenId::kTitle);
 
   // The intro's window stays in force: the fills below are in its coordinates.
   ClearScreen();
   SetColor(4, 11);
-  PrintLines(std::begin(kTitleLines), std::end(kTitleLines));
+  for (const Text line : kTitleLines) PrintAt(line);
   SetColor(14, 11);
-  PrintLines(std::begin(kRightsNotice), std::end(kRightsNotice));
+  for (const Text line : kRightsNotice) PrintAt(line);
   SetColor(4, 11);
 
   DrawPicture(kLeftTriangle);

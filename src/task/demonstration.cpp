@@ -8,6 +8,7 @@
 namespace bombdrop {
 
 void RunDemonstration(Scenario& scenario) {
+  ShowingScreen(ScreenId::kDemonstration);
   scenario.Distance = scenario.Answers[TableIndex(scenario.HeightIndex)];
   std::string unused_answer;
   float demo_mode = 100;

@@ -15,6 +15,7 @@
 #include "display/shapes.h"
 #include "display/surface.h"
 #include "task/task.h"
+#include "texts/texts.h"
 
 namespace bombdrop {
 namespace {
@@ -221,16 +222,9 @@ void ClearBomb(const RunState& r) {
 // The texts and their colours, written as the pupil sees them.
 void AskForRetry(const RunState& r, std::string& retry_answer) {
   SetColor(kLightRed);
-  if (IsSet(r.TankHit)) {
-    SetTextCursor(8, 22);
-    PrintText("Мои поздравления! Вы поразили танк!"_cp866);
-  } else {
-    SetTextCursor(8, 24);
-    PrintText("Вам не удалось поразить танк!"_cp866);
-  }
+  PrintAt(IsSet(r.TankHit) ? Text::kDropHit : Text::kDropMiss);
   SetColor(2);
-  SetTextCursor(10, 22);
-  PrintText("Хотите попробовать еще раз ? (y/n)"_cp866);
+  PrintAt(Text::kDropAgain);
   // Н, н and Т, т lie on the Y and N keys of the Russian layout.
   static constexpr std::string_view kAnswers[] = {
       "y", "Y", "Н"_cp866, "н"_cp866, "n", "N", "т"_cp866, "Т"_cp866,

@@ -11,6 +11,7 @@
 #include "display/surface.h"
 #include "screens/screens.h"
 #include "task/task.h"
+#include "texts/texts.h"
 
 namespace bombdrop {
 namespace {
@@ -37,6 +38,15 @@ float Degrees(const Scenario& s, float degrees) {
   return degrees * s.DegToRad;
 }
 
+// The five blank columns before each data line, where its symbol is drawn.
+constexpr DrawnCells kPlaneSpeedCells = {.row = 8, .last_row = 8, .from = 18, .to = 23};
+constexpr DrawnCells kTankSpeedCells = {.row = 10, .last_row = 10, .from = 18, .to = 23};
+constexpr DrawnCells kHeightCells = {.row = 12, .last_row = 12, .from = 18, .to = 23};
+
+// The cross's upright line parts the data on its left from the entry on its right: the one is
+// read before the other.
+constexpr DrawnDivide kCrossDivide = {.top = 5, .bottom = 13, .column = 41};
+
 // The handwritten v with the subscript с, the v with the subscript т and the letter H, in the
 // five blank columns left before the data lines. Pixel places: under the window of the page
 // the world point (x, -y) is the pixel (x, y).
@@ -46,6 +56,7 @@ void DrawSymbols(const Scenario& s) {
   DrawArc(158, -106, 3, -1, Degrees(s, 180), Degrees(s, 360));
   DrawArc(162, -97, 4, -1, Degrees(s, 270), 0);
   DrawArc(166, -109, 4, -1, Degrees(s, 60), Degrees(s, 320));
+  ReadDrawingAs(kPlaneSpeedCells, WordsOf(Words::kSaidPlaneSpeed));
 
   DrawArc(151, -129, 5, -1, Degrees(s, 45), Degrees(s, 135));
   DrawArc(158, -134, 3, -1, Degrees(s, 180), Degrees(s, 360));
@@ -53,54 +64,48 @@ void DrawSymbols(const Scenario& s) {
   // The strings go on from the centre of the last arc, in the colour the arcs left.
   DrawPicture("bm-7,+3 d5 br6 u5");
   DrawPicture("bm+2,+6 r6 bl3 d6");
+  ReadDrawingAs(kTankSpeedCells, WordsOf(Words::kSaidTankSpeed));
   DrawPicture("bm-11,+15 d12 bu6 r8 nu6 nd6  ");
+  ReadDrawingAs(kHeightCells, WordsOf(Words::kSaidHeight));
 }
 
 void DrawPage(const Scenario& s) {
   const int row = CurrentRow(s);
+  ShowingScreen(ScreenId::kShortStatement);
   ClearScreen();
   SetColor(kText, kPageBackground);
   SetWorldWindow(-50, 50, 50, -50);
-  SetTextCursor(3, 25);
-  PrintText("**КРАТКОЕ***"_cp866);
-  SetTextCursor(3, 39);
-  PrintText("****");
-  SetTextCursor(3, 45);
-  PrintText("***УСЛОВИЕ**"_cp866);
+  PrintAt(Text::kShortHeadingLeft);
+  PrintAt(Text::kShortHeadingMiddle);
+  PrintAt(Text::kShortHeadingRight);
   DrawPageFrame(s.DegToRad);
 
   // The first five columns of each data line stay blank for the symbols drawn below.
-  SetTextCursor(8, 18);
-  PrintText("     = 180 км/ч."_cp866);
-  SetTextCursor(10, 18);
-  PrintText("     = 60 км/ч."_cp866);
-  SetTextCursor(12, 18);
-  PrintText("     =", LineEnd::kNone);
+  PrintAt(Text::kShortPlaneSpeed);
+  PrintAt(Text::kShortTankSpeed);
+  PrintAt(Text::kShortHeight, LineEnd::kNone);
   PrintNumber(s.Heights[row]);
-  PrintText("м"_cp866);
+  PrintOn(Text::kShortHeightAfter);
 
   // The cross that parts the data (left) from the entry (right).
   DrawLine(-40, 0, 40, 0, -1);
   DrawLine(0, 30, 0, 0, -1);
+  ReadDividedBy(kCrossDivide);
 
   SetWorldWindow(0, 0, 640, -350);
   DrawSymbols(s);
 
-  SetTextCursor(10, 43);
-  PrintText("(Оно должно быть больше"_cp866, LineEnd::kNone);
+  PrintAt(Text::kShortLeast, LineEnd::kNone);
   PrintNumber(s.MinDistances[row]);
-  PrintText("м,"_cp866);
-  SetTextCursor(11, 44);
-  PrintText("но и не должно превышать"_cp866, LineEnd::kNone);
+  PrintOn(Text::kShortLeastAfter);
+  PrintAt(Text::kShortMost, LineEnd::kNone);
   PrintNumber(s.MaxDistances[row]);
-  PrintText("м)"_cp866);
+  PrintOn(Text::kShortMostAfter);
 }
 
 void ShowPrompt() {
-  SetTextCursor(8, 43);
-  PrintText("Введите расстояние S(м):"_cp866, LineEnd::kNone);
-  SetTextCursor(23, 20);
-  PrintText("Для выхода из 'Краткого условия' нажмите <Esc>"_cp866);
+  PrintAt(Text::kShortPrompt, LineEnd::kNone);
+  PrintAt(Text::kShortEscHelp);
   SetTextCursor(kFieldRow, kFieldColumn);
   PrintText(Blanks(kFieldDigits));
 }
@@ -168,15 +173,11 @@ bool DistanceInRange(const Scenario& s) {
 
 void RefuseDistance() {
   SetColor(kWarning);
-  SetTextCursor(18, 27);
-  PrintText("Вы ввели неподходящее число !"_cp866);
-  SetTextCursor(19, 34);
-  PrintText("Введите другое!"_cp866);
+  PrintAt(Text::kShortRefused);
+  PrintAt(Text::kShortEnterOther);
   WaitForKey();
-  SetTextCursor(18, 27);
-  PrintText(Blanks(29));
-  SetTextCursor(19, 34);
-  PrintText(Blanks(15));
+  EraseAt(Text::kShortRefused);
+  EraseAt(Text::kShortEnterOther);
   SetColor(kText);
 }
 
@@ -214,6 +215,7 @@ void RunShortStatement(Scenario& scenario, std::string& retry_answer) {
     CurrentBackend().EntryOpened();
     if (!ReadDistance(scenario)) return;
     CurrentBackend().DistanceConfirmed();
+    ShowingScreen(ScreenId::kDrop);
     float demo_mode = 0;
     RunDrop(scenario, retry_answer, demo_mode);
     if (!AnsweredYes(retry_answer)) return;

@@ -17,6 +17,7 @@
 #include "display/surface.h"
 #include "platform/key_buffer.h"
 #include "platform/picture_scale.h"
+#include "platform/screen_reading.h"
 #include "platform/window.h"
 #include "platform/window_geometry.h"
 
@@ -55,9 +56,12 @@ EM_JS(void, page_waiting_for_key, (double keys_taken, const char* last_key, int 
   var key = Array.from(HEAPU8.subarray(last_key, last_key + last_key_length));
   Module.bombdrop.waitingForKey(keys_taken, key, counts, ms);
 });
-EM_JS(void, page_screen_words, (const char* lines, int length, double clears), {
-  var text = new TextDecoder().decode(HEAPU8.slice(lines, lines + length));
-  Module.bombdrop.screenWords(text, clears);
+EM_JS(void, page_screen_words, (const char* lines, int length, double clears, const char* reading,
+                                int reading_length), {
+  var decoder = new TextDecoder();
+  var text = decoder.decode(HEAPU8.slice(lines, lines + length));
+  var screen = JSON.parse(decoder.decode(HEAPU8.slice(reading, reading + reading_length)));
+  Module.bombdrop.screenWords(text, clears, screen);
 });
 EM_JS(void, page_program_ended, (int status), {
   Module.bombdrop.programEnded(status);
@@ -165,6 +169,7 @@ class BrowserBackend : public Backend {
   // The words of the screen as the page last heard them.
   std::array<std::uint8_t, kTextRows * kTextColumns> told_text_{};
   std::uint32_t told_clears_ = 0;
+  ScreenId told_screen_ = ScreenId::kNone;
   bool told_ = false;
 
   KeyBuffer keys_;
@@ -333,14 +338,19 @@ const void* BrowserBackend::Convert(const Surface& surface, const PictureRows& r
 
 // Where the program waits for a key (the moment a replay's text: takes), the page hears the
 // screen's words when they have changed, for those who follow it by ear: a screen half printed is
-// never read out.
+// never read out. With them go which screen it is and the readings of its drawn symbols.
 void BrowserBackend::TellWords(const Surface& surface) {
-  if (told_ && surface.clears == told_clears_ && surface.text == told_text_) return;
+  if (told_ && surface.clears == told_clears_ && surface.screen == told_screen_ &&
+      surface.text == told_text_)
+    return;
   told_ = true;
   told_clears_ = surface.clears;
+  told_screen_ = surface.screen;
   told_text_ = surface.text;
   const std::string lines = ScreenText(surface);
-  page_screen_words(lines.data(), static_cast<int>(lines.size()), surface.clears);
+  const std::string reading = ScreenReadingJson(surface);
+  page_screen_words(lines.data(), static_cast<int>(lines.size()), surface.clears, reading.data(),
+                    static_cast<int>(reading.size()));
 }
 
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {

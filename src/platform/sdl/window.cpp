@@ -28,6 +28,7 @@
 #include "platform/sdl/picture_output.h"
 #include "platform/sdl/x11.h"
 #include "platform/window.h"
+#include "texts/texts.h"
 
 namespace bombdrop {
 
@@ -208,8 +209,6 @@ class WindowBackend : public Backend {
   SDL_Rect windowed_{};       // the window's place before that
 };
 
-constexpr char kTitle[] = "Задание 5";
-
 bool WindowBackend::Open(std::string& error) {
   WatchForEndSignals();
   const DisplayAnswerWatch watch;
@@ -228,8 +227,9 @@ bool WindowBackend::Open(std::string& error) {
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
   const PixelSize size = DefaultWindowSize(usable.w, usable.h);
   // Hidden until it knows how it draws: a renderer may have to make the window anew.
-  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                             size.height,
+  const std::string title(WordsOf(Words::kWindowTitle));
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             size.width, size.height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!window_ || !ChooseOutput()) {
     error = std::string("bombdrop: cannot open a window: ") + SDL_GetError();
@@ -238,7 +238,7 @@ bool WindowBackend::Open(std::string& error) {
   }
   x11::Attach(window_);
   x11::Guard();
-  x11::SetLegacyTitle(kTitle);
+  x11::SetLegacyTitle(title.c_str());
   window_manager_full_screen_ = x11::WindowManagerOffersFullScreen();
   ReadLimits();
   SDL_SetWindowMinimumSize(window_, 160, 120);

@@ -17,6 +17,7 @@
 #include "platform/picture_scale.h"
 #include "platform/win32/keys.h"
 #include "platform/window.h"
+#include "texts/texts.h"
 
 // Windows 10 1803 and later; the headers of the cross compiler do not name it yet.
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
@@ -37,6 +38,16 @@ constexpr int kBriefPolls = 50;
 constexpr std::int64_t kIdleLookUs = 100000;
 // The smallest client area the window can be given.
 constexpr int kMinimumWidth = 160, kMinimumHeight = 120;
+
+// The window's title in the language of the texts, as the wide text the window takes.
+std::wstring WindowTitle() {
+  const std::string_view utf8 = WordsOf(Words::kWindowTitle);
+  const int length =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+  return wide;
+}
 // The icon in the resource file.
 constexpr int kIconId = 1;
 
@@ -198,8 +209,8 @@ bool Win32Backend::Open(std::string& error) {
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
   const int x = work.left + std::max(0, static_cast<int>(work.right - work.left - width) / 2);
   const int y = work.top + std::max(0, static_cast<int>(work.bottom - work.top - height) / 2);
-  window_ = CreateWindowExW(0, kClassName, L"Задание 5", WS_OVERLAPPEDWINDOW, x, y, width, height,
-                            nullptr, nullptr, instance, this);
+  window_ = CreateWindowExW(0, kClassName, WindowTitle().c_str(), WS_OVERLAPPEDWINDOW, x, y, width,
+                            height, nullptr, nullptr, instance, this);
   if (!window_) {
     error = "the window cannot be created (error " + std::to_string(GetLastError()) + ")";
     return false;

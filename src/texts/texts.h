@@ -1,0 +1,213 @@
+// The program's texts by name, in the language chosen: what the screens print, each at its place
+// on the text grid, and the words said or shown around the picture (the window's title, the
+// spoken words of drawn symbols, the page's buttons). Each language has a table of its own
+// (ru.cpp, uk.cpp, be.cpp, en.cpp); a language whose table is still empty speaks Russian.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+#include "display/backend.h"
+#include "display/surface.h"
+
+namespace bombdrop {
+
+enum class Language { kRu, kUk, kBe, kEn };
+
+// The texts the screens print, screen by screen in the order they print them. A name whose
+// table entry has no place (row 0) goes on where the last print left the cursor.
+enum class Text {
+  // The intro
+  kIntroMakers,
+  kIntroPresent,
+  // The title
+  kTitleWork,
+  kTitlePupil,
+  kTitleAuthor,
+  kTitleTask,
+  kTitleTopic1,
+  kTitleTopic2,
+  kTitleTopic3,
+  kTitlePressSpace,
+  kTitleRights1,
+  kTitleRights2,
+  // The menu
+  kMenuHeading,
+  kMenuFullStatement,
+  kMenuShortStatement,
+  kMenuSolution,
+  kMenuDemonstration,
+  kMenuExit,
+  kMenuKeysHelp,
+  kMenuUp,
+  kMenuDown,
+  kMenuOr,
+  kMenuTab,  // after kMenuOr and its zone
+  kMenuChoose,
+  // The full statement
+  kFullHeadingLeft,
+  kFullHeadingMiddle,
+  kFullHeadingRight,
+  kFullLine1,
+  kFullLine2,
+  kFullHeight,       // the height follows
+  kFullHeightAfter,  // after the height
+  kFullLine4,
+  kFullLine5,
+  kFullLine6,
+  kFullLine7,
+  kFullLine8,
+  kFullPressSpace,
+  // The solution
+  kSolutionHeadingLeft,
+  kSolutionHeadingMiddle,
+  kSolutionHeadingRight,
+  kSolutionLine1,
+  kSolutionLine2,
+  kSolutionLine3,
+  kSolutionLine4,
+  kSolutionLine5,
+  kSolutionDistances,  // S = Sс - Sт: the subscripts are drawn
+  kSolutionPlanePath,  // Sс = vс t: the v and the subscripts are drawn
+  kSolutionTankPath,   // Sт = vт t
+  kSolutionTimeTop,    // t = the root of 2H over g: the root, the bar and the "t =" are drawn
+  kSolutionTimeBottom,
+  kSolutionResultTop,  // S = (vс - vт) times the root of 2H over g
+  kSolutionResultBottom,
+  kSolutionPressSpace,
+  // The short statement
+  kShortHeadingLeft,
+  kShortHeadingMiddle,
+  kShortHeadingRight,
+  kShortPlaneSpeed,
+  kShortTankSpeed,
+  kShortHeight,       // the height follows
+  kShortHeightAfter,  // after the height
+  kShortLeast,        // the least distance follows
+  kShortLeastAfter,
+  kShortMost,  // the greatest distance follows
+  kShortMostAfter,
+  kShortPrompt,
+  kShortEscHelp,
+  kShortRefused,
+  kShortEnterOther,
+  // The drop's verdict and question
+  kDropHit,
+  kDropMiss,
+  kDropAgain,
+  // The farewell
+  kFarewellThanks,
+  kFarewellDate,
+};
+constexpr std::size_t kTextCount = static_cast<std::size_t>(Text::kFarewellDate) + 1;
+
+// The words outside the text grid, in UTF-8: titles, names of screens, the spoken words of what
+// the screens draw, the page's own labels.
+enum class Words {
+  kWindowTitle,
+  // The screens' names as a screen reader announces them; empty: the screen's first line of
+  // words names it.
+  kScreenIntro,
+  kScreenTitle,
+  kScreenMenu,
+  kScreenFullStatement,
+  kScreenSolution,
+  kScreenShortStatement,
+  kScreenDrop,
+  kScreenDemonstration,
+  kScreenFarewell,
+  kScreenStop,
+  // The drawn symbols
+  kSaidUpArrow,
+  kSaidDownArrow,
+  kSaidPlaneSpeed,
+  kSaidTankSpeed,
+  kSaidHeight,
+  kSaidDistances,
+  kSaidPlanePath,
+  kSaidTankPath,
+  kSaidTime,
+  kSaidResult,
+  // The page around the picture
+  kPageScreenNamed,    // before a screen's name
+  kPageScreenUnnamed,  // a screen without words
+  kPageChosen,         // after the chosen menu item
+  kPageErased,         // before words that went from the screen
+  kPagePicture,        // the picture before its first words
+  kPageKeys,           // the group of on-screen keys
+  kPageRestart,
+  kPageFullScreen,
+  kPageFullScreenHint,
+  kPageTurnHint,
+  kKeySpace,  // the on-screen key's own label
+  kKeyNameSpace,
+  kKeyNameBackspace,
+  kKeyNameEnter,
+  kKeyNameEscape,
+  kKeyNameTab,
+  kKeyNameUp,
+  kKeyNameDown,
+  kKeyNameYes,
+  kKeyNameNo,
+};
+constexpr std::size_t kWordsCount = static_cast<std::size_t>(Words::kKeyNameNo) + 1;
+
+// A text of a screen: code page 866 bytes at (row, column) of the text grid, or, with row 0,
+// where the cursor stands.
+struct PlacedText {
+  Text name;
+  int row;
+  int column;
+  std::string_view text;
+};
+
+struct NamedWords {
+  Words name;
+  std::string_view words;  // UTF-8
+};
+
+// A language's table: every name once, in the order of the enumerations (checked while
+// compiling with InNameOrder); an empty table stands for a language not written yet.
+struct TextTable {
+  std::span<const PlacedText> texts;
+  std::span<const NamedWords> words;
+};
+
+template <typename Entry, std::size_t N>
+constexpr bool InNameOrder(const Entry (&entries)[N], std::size_t count) {
+  if (N != count) return false;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (static_cast<std::size_t>(entries[i].name) != i) return false;
+  }
+  return true;
+}
+
+// The tables of the languages, each in its own file.
+extern const TextTable kRussianTexts;
+extern const TextTable kUkrainianTexts;
+extern const TextTable kBelarusianTexts;
+extern const TextTable kEnglishTexts;
+
+// The table of `language` as written (perhaps empty), and the one the program reads: Russian's
+// for a language not written yet.
+const TextTable& TableOf(Language language);
+const TextTable& TableInUse(Language language);
+
+// The language of every text from now on; Russian until chosen.
+void SetLanguage(Language language);
+Language CurrentLanguage();
+
+// In the current language.
+const PlacedText& Placed(Text name);
+std::string_view TextOf(Text name);
+std::string_view WordsOf(Words name);
+std::string_view ScreenName(ScreenId screen);  // "": named by its first line of words
+
+// Prints a text at its place (PrintAt), or where the cursor stands (PrintOn).
+void PrintAt(Text name, LineEnd end = LineEnd::kNewline);
+void PrintOn(Text name, LineEnd end = LineEnd::kNewline);
+// Blanks the cells a placed text covers.
+void EraseAt(Text name);
+
+}  // namespace bombdrop

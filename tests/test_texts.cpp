@@ -1,0 +1,220 @@
+// The texts by name: each language's table, the screens that name themselves as they begin, and
+// what the screens tell readers of the symbols they draw among their words.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "display/codepage.h"
+#include "display/surface.h"
+#include "platform/headless/headless.h"
+#include "platform/screen_reading.h"
+#include "replay_run.h"
+#include "texts/texts.h"
+
+namespace bombdrop {
+namespace {
+
+// --- The tables --------------------------------------------------------------------------------
+
+// Every written table: each placed text inside the grid on one row, the continued pieces
+// without a place, every name with words of its own where the page needs them.
+TEST(TextTables, EveryPlacedTextFitsItsRow) {
+  for (const Language language : {Language::kRu, Language::kUk, Language::kBe, Language::kEn}) {
+    const TextTable& table = TableOf(language);
+    if (table.texts.empty()) continue;
+    ASSERT_EQ(table.texts.size(), kTextCount);
+    ASSERT_EQ(table.words.size(), kWordsCount);
+    for (const PlacedText& placed : table.texts) {
+      const std::string what = Cp866ToUtf8(placed.text);
+      EXPECT_FALSE(placed.text.empty()) << what;
+      if (placed.row == 0) {
+        EXPECT_EQ(placed.column, 0) << what;
+        continue;
+      }
+      EXPECT_GE(placed.row, 1) << what;
+      EXPECT_LE(placed.row, kTextRows) << what;
+      EXPECT_GE(placed.column, 1) << what;
+      EXPECT_LE(placed.column - 1 + static_cast<int>(placed.text.size()), kTextColumns) << what;
+    }
+    for (const NamedWords& words : table.words) {
+      std::size_t at = 0;
+      while (at < words.words.size()) ASSERT_TRUE(DecodeUtf8(words.words, at)) << words.words;
+    }
+  }
+}
+
+// The languages not written yet read Russian's table; the choice itself is kept.
+TEST(TextTables, ALanguageNotWrittenSpeaksRussian) {
+  for (const Language language : {Language::kUk, Language::kBe, Language::kEn}) {
+    SetLanguage(language);
+    EXPECT_EQ(CurrentLanguage(), language);
+    if (!TableOf(language).texts.empty()) continue;
+    EXPECT_EQ(TextOf(Text::kMenuExit), "Выход"_cp866);
+    EXPECT_EQ(WordsOf(Words::kWindowTitle), "Задание 5");
+  }
+  SetLanguage(Language::kRu);
+  EXPECT_EQ(CurrentLanguage(), Language::kRu);
+}
+
+// The pieces printed around a number go on at the cursor; a text erased leaves blanks in
+// exactly its cells.
+TEST(TextTables, PiecesGoOnAtTheCursorAndErasingBlanksTheTextsCells) {
+  HeadlessBackend backend;
+  StartDisplay(backend);
+  SetGraphicsMode(9);
+  PrintAt(Text::kShortHeight, LineEnd::kNone);
+  PrintNumber(500);
+  PrintOn(Text::kShortHeightAfter);
+  PrintAt(Text::kShortRefused);
+  const std::string text = ScreenText(Display().surface);
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  ASSERT_EQ(lines.size(), 25u);
+  EXPECT_EQ(lines[11], std::string(17, ' ') + "     = 500 м");
+  EXPECT_EQ(lines[17], std::string(26, ' ') + "Вы ввели неподходящее число !");
+  EraseAt(Text::kShortRefused);
+  const Surface& s = Display().surface;
+  for (int column = 27; column < 27 + 29; ++column)
+    EXPECT_EQ(s.text[17 * kTextColumns + column - 1], ' ') << column;
+  EXPECT_EQ(s.text[17 * kTextColumns + 26 - 1], 0);
+  EXPECT_EQ(s.text[17 * kTextColumns + 27 + 29 - 1], 0);
+}
+
+// --- Which screen shows ------------------------------------------------------------------------
+
+// Each case runs the program to a snapshot named "x" (the farewell: to its end).
+TEST(ScreenIdentity, EachScreenNamesItself) {
+  struct Case {
+    const char* keys;
+    ScreenId screen;
+  };
+  const Case cases[] = {
+      {"snap:x", ScreenId::kIntro},
+      {"space snap:x", ScreenId::kTitle},
+      {"space space snap:x", ScreenId::kMenu},
+      {"space space enter snap:x", ScreenId::kFullStatement},
+      {"space space enter space snap:x", ScreenId::kMenu},
+      {"space space down down enter snap:x", ScreenId::kSolution},
+      {"space space down enter snap:x", ScreenId::kShortStatement},
+      {"space space down enter type:5 enter snap:x", ScreenId::kShortStatement},  // refused
+      {"space space down enter type:333 enter wait:3000 shot:x", ScreenId::kDrop},
+      {"space space down enter type:333 enter snap:x", ScreenId::kDrop},  // the verdict
+      {"space space down enter type:333 enter type:y snap:x", ScreenId::kShortStatement},
+      {"space space down enter type:333 enter type:n snap:x", ScreenId::kMenu},
+      {"space space down down down enter wait:3000 shot:x", ScreenId::kDemonstration},
+      {"space space down down down enter snap:x", ScreenId::kMenu},
+      {"space space up enter", ScreenId::kFarewell},
+  };
+  for (const Case& c : cases) {
+    const ReplayResult result = RunReplay(c.keys);
+    ASSERT_EQ(result.status, 0) << c.keys << ": " << result.error;
+    const Surface& s = result.snapshots.count("x") ? result.snapshots.at("x") : result.screen;
+    EXPECT_EQ(ScreenIdName(s.screen), ScreenIdName(c.screen)) << c.keys;
+  }
+}
+
+TEST(ScreenIdentity, TheOrderlyStopNamesItsOwnScreen) {
+  HeadlessBackend backend;
+  StartDisplay(backend);
+  SetGraphicsMode(9);
+  ShowingScreen(ScreenId::kMenu);
+  ::testing::internal::CaptureStderr();
+  EXPECT_THROW(SetTextCursor(26, 1), ProgramEnd);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Display().surface.screen, ScreenId::kStop);
+}
+
+// --- What readers are told of the drawings -----------------------------------------------------
+
+struct Reading {
+  int row, last_row, from, to, after_row;
+  std::string_view words;
+};
+
+std::vector<Reading> ReadingsOf(const Surface& s) {
+  std::vector<Reading> found;
+  for (int i = 0; i < s.drawn_word_count; ++i) {
+    const DrawnWords& d = s.drawn_words[static_cast<std::size_t>(i)];
+    found.push_back(
+        {d.cells.row, d.cells.last_row, d.cells.from, d.cells.to, d.cells.after_row, d.words});
+  }
+  return found;
+}
+
+// Each drawn symbol is read in the cells of the grid where it stands, in the order drawn; a new
+// screen starts with none.
+TEST(DrawnWords, EachScreenTellsItsSymbolsInTheirBlankCells) {
+  const ReplayResult result = RunReplay(
+      "space snap:title space snap:menu down enter snap:short esc down enter snap:solution");
+  ASSERT_EQ(result.status, 0) << result.error;
+  struct Case {
+    const char* snapshot;
+    std::vector<Words> words;
+  };
+  const Case cases[] = {
+      {"title", {}},
+      {"menu", {Words::kSaidUpArrow, Words::kSaidDownArrow}},
+      {"short", {Words::kSaidPlaneSpeed, Words::kSaidTankSpeed, Words::kSaidHeight}},
+      {"solution",
+       {Words::kSaidDistances, Words::kSaidPlanePath, Words::kSaidTankPath, Words::kSaidTime,
+        Words::kSaidResult}},
+  };
+  for (const Case& c : cases) {
+    const Surface& s = result.snapshots.at(c.snapshot);
+    const std::vector<Reading> readings = ReadingsOf(s);
+    ASSERT_EQ(readings.size(), c.words.size()) << c.snapshot;
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+      const Reading& r = readings[i];
+      EXPECT_EQ(r.words, WordsOf(c.words[i])) << c.snapshot;
+      EXPECT_LE(r.row, r.last_row);
+      EXPECT_LE(r.from, r.to);
+      EXPECT_GE(r.row, 1);
+      EXPECT_LE(r.last_row, kTextRows);
+      EXPECT_GE(r.from, 1);
+      EXPECT_LE(r.to, kTextColumns);
+    }
+  }
+  EXPECT_EQ(result.snapshots.at("short").divide.column, 41);
+  EXPECT_EQ(result.snapshots.at("menu").divide.column, 0);
+  EXPECT_EQ(ReadingsOf(result.snapshots.at("solution"))[4].after_row, 21);
+}
+
+}  // namespace
+}  // namespace bombdrop
+
+namespace bombdrop {
+namespace {
+
+// The page reads this object as it stands: the menu's, whole; the short statement's divide.
+TEST(ScreenReading, TheScreenAsThePageHearsIt) {
+  const ReplayResult result = RunReplay("space snap:title space snap:menu down enter snap:short");
+  ASSERT_EQ(result.status, 0) << result.error;
+  EXPECT_EQ(ScreenReadingJson(result.snapshots.at("title")),
+            R"({"id":"title","name":"Зачетная работа по физике и информатике","cells":[],)"
+            R"("split":null})");
+  EXPECT_EQ(ScreenReadingJson(result.snapshots.at("menu")),
+            R"({"id":"menu","name":"Меню","cells":[)"
+            R"({"row":21,"last":21,"from":27,"to":30,"after":0,"say":"клавиша со стрелкой вверх"},)"
+            R"({"row":22,"last":22,"from":27,"to":30,"after":0,"say":"клавиша со стрелкой вниз"}],)"
+            R"("split":null})");
+  const std::string short_statement = ScreenReadingJson(result.snapshots.at("short"));
+  EXPECT_NE(short_statement.find(R"("id":"short-statement","name":"Краткое условие")"),
+            std::string::npos);
+  EXPECT_NE(short_statement.find(R"("split":{"top":5,"bottom":13,"column":41}})"),
+            std::string::npos);
+}
+
+TEST(ScreenReading, JsonStringsEscapeWhatJsonMust) {
+  std::string out;
+  AppendJsonString(out, std::string_view("a\"b\\c\n\x01ё", 9));
+  EXPECT_EQ(out, "\"a\\\"b\\\\c\\u000a\\u0001ё\"");
+}
+
+}  // namespace
+}  // namespace bombdrop

@@ -1,0 +1,102 @@
+// bombdrop-page-words OUT.json: writes the words of the page around the picture (its title,
+// buttons, key names, the screen reader's own words) in every language, from the program's text
+// tables, for the web build to put into the page:
+//   {"ru":{"windowTitle":"Задание 5","restart":"Начать заново",...},"uk":{...},...}
+// A language whose table is not written yet gets Russian's words, as the program does. No "<"
+// is written as such: the object may stand in an HTML script element.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/screen_reading.h"
+#include "texts/texts.h"
+
+namespace bombdrop {
+namespace {
+
+struct PageWord {
+  std::string_view key;  // as the page names it
+  Words words;
+};
+
+constexpr PageWord kPageWords[] = {
+    {"windowTitle", Words::kWindowTitle},
+    {"screenNamed", Words::kPageScreenNamed},
+    {"screenUnnamed", Words::kPageScreenUnnamed},
+    {"chosen", Words::kPageChosen},
+    {"erased", Words::kPageErased},
+    {"picture", Words::kPagePicture},
+    {"keys", Words::kPageKeys},
+    {"restart", Words::kPageRestart},
+    {"fullScreen", Words::kPageFullScreen},
+    {"fullScreenHint", Words::kPageFullScreenHint},
+    {"turnHint", Words::kPageTurnHint},
+    {"keySpace", Words::kKeySpace},
+    {"keyNameSpace", Words::kKeyNameSpace},
+    {"keyNameBackspace", Words::kKeyNameBackspace},
+    {"keyNameEnter", Words::kKeyNameEnter},
+    {"keyNameEscape", Words::kKeyNameEscape},
+    {"keyNameTab", Words::kKeyNameTab},
+    {"keyNameUp", Words::kKeyNameUp},
+    {"keyNameDown", Words::kKeyNameDown},
+    {"keyNameYes", Words::kKeyNameYes},
+    {"keyNameNo", Words::kKeyNameNo},
+};
+
+struct LanguageCode {
+  std::string_view code;
+  Language language;
+};
+constexpr LanguageCode kLanguages[] = {
+    {"ru", Language::kRu},
+    {"uk", Language::kUk},
+    {"be", Language::kBe},
+    {"en", Language::kEn},
+};
+
+std::string PageWordsJson() {
+  std::string json = "{";
+  for (const LanguageCode& language : kLanguages) {
+    if (json.size() > 1) json += ',';
+    AppendJsonString(json, language.code);
+    json += ":{";
+    const TextTable& table = TableInUse(language.language);
+    bool first = true;
+    for (const PageWord& word : kPageWords) {
+      if (!first) json += ',';
+      first = false;
+      AppendJsonString(json, word.key);
+      json += ':';
+      AppendJsonString(json, table.words[static_cast<std::size_t>(word.words)].words);
+    }
+    json += '}';
+  }
+  json += "}\n";
+  std::string safe;
+  for (const char ch : json) {
+    if (ch == '<') {
+      safe += "\\u003c";
+    } else {
+      safe += ch;
+    }
+  }
+  return safe;
+}
+
+}  // namespace
+}  // namespace bombdrop
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: bombdrop-page-words OUT.json\n");
+    return 2;
+  }
+  std::FILE* out = std::fopen(argv[1], "wb");
+  const std::string json = bombdrop::PageWordsJson();
+  if (!out || std::fwrite(json.data(), 1, json.size(), out) != json.size() ||
+      std::fclose(out) != 0) {
+    std::fprintf(stderr, "bombdrop-page-words: cannot write %s\n", argv[1]);
+    return 1;
+  }
+  return 0;
+}
