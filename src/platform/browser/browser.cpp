@@ -7,7 +7,6 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +14,7 @@
 #include "display/backend.h"
 #include "display/codepage.h"
 #include "display/surface.h"
-#include "platform/key_buffer.h"
+#include "platform/paced_window.h"
 #include "platform/picture_scale.h"
 #include "platform/window.h"
 #include "platform/window_geometry.h"
@@ -114,20 +113,17 @@ constexpr NamedKey kNamedKeys[] = {
     {"Del", std::string_view("\0S", 2)},
 };
 
-// A delay that has fallen this far behind the clock (a slow machine, a page that was out of
-// view) is not made up by hurrying the following ones.
-constexpr double kLargestLagMs = 100;
-// Polls in a row, with no delay between them, after which the program is only waiting for a key.
-constexpr int kBriefPolls = 50;
-// The sleep of such a poll: a key cuts it short, so the program answers at once all the same.
+// The sleep of a poll while the program only waits for a key: a key cuts it short, so the
+// program answers at once all the same.
 constexpr double kIdlePollMs = 250;
 // The largest canvas side the browsers all allow.
 constexpr int kLargestCanvas = 16384;
 
-class BrowserBackend : public Backend {
+class BrowserBackend : public PacedWindow {
  public:
-  BrowserBackend() : hold_at_polls_(page_holds_at_polls() != 0) {}
+  BrowserBackend() : hold_at_polls_(page_holds_at_polls() != 0) { RestartPace(); }
 
+  // The delays and keys as the tests of the page learn them, around the shared pace.
   void Wait(std::int64_t counts, const Surface& surface) override;
   std::string TakeKey(const Surface& surface) override;
   void AwaitStopKey(const Surface& surface) override;
@@ -146,29 +142,37 @@ class BrowserBackend : public Backend {
   bool Ended() const { return ended_; }
 
  private:
+  // The page's clock, in µs.
+  std::int64_t NowUs() override { return static_cast<std::int64_t>(emscripten_get_now() * 1000); }
+  // The page's sleep: a key, or the page's return to view, cuts it short. A delay is slept in
+  // one go: each sleep costs the page a timer and the program's stack put away and taken up
+  // again, which a slow machine feels.
+  void SleepUntil(std::int64_t until_us) override;
+  // Keys come from the page during the sleeps.
+  void PumpEvents() override {}
+  // The page takes the frames in step with its display.
+  std::int64_t ShowIfDue(const Surface& surface, std::int64_t) override {
+    Look(surface);
+    return kNever;
+  }
+
   void Look(const Surface& surface);
   void ShowNow(const Surface& surface);
   void TellWords(const Surface& surface);
   const void* Convert(const Surface& surface, const PictureRows& rows);
-  PictureRows ChangedRows(const Surface& surface) const;
 
   const Surface* surface_ = nullptr;
-  Surface shown_;
-  bool shown_valid_ = false;
   bool frame_requested_ = false;
   // The picture as the page's canvas takes it, and what the page reads of a frame: where the
   // pixels are, how many bands of changed rows follow, and each band's first row and count.
   std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(kScreenWidth * kScreenHeight);
   std::array<std::int32_t, 2 + 2 * kScreenHeight> frame_{};
-  double deadline_ = emscripten_get_now();  // where the counted delays have brought the time
 
   // The words of the screen as the page last heard them.
   std::array<std::uint8_t, kTextRows * kTextColumns> told_text_{};
   std::uint32_t told_clears_ = 0;
   bool told_ = false;
 
-  KeyBuffer keys_;
-  int empty_polls_ = 0;
   bool ended_ = false;
   double entry_opened_ms_ = 0;
   double distance_confirmed_ms_ = 0;
@@ -183,34 +187,15 @@ class BrowserBackend : public Backend {
 
 BrowserBackend* the_backend = nullptr;
 
-// Eight pixels at a time: the library's byte by byte compare would take most of an idle poll.
-bool SamePicture(const Surface& a, const Surface& b) {
-  static_assert(sizeof(a.pixels) % sizeof(std::uint64_t) == 0);
-  if (a.palette != b.palette) return false;
-  for (std::size_t at = 0; at < sizeof(a.pixels); at += sizeof(std::uint64_t)) {
-    std::uint64_t x, y;
-    std::memcpy(&x, a.pixels.data() + at, sizeof x);
-    std::memcpy(&y, b.pixels.data() + at, sizeof y);
-    if (x != y) return false;
-  }
-  return true;
+void BrowserBackend::SleepUntil(std::int64_t until_us) {
+  if (until_us == kNever) return page_sleep(kIdlePollMs);
+  const std::int64_t left = until_us - NowUs();
+  if (left > 0) page_sleep(static_cast<double>(left) / 1000.0);
 }
 
 void BrowserBackend::Wait(std::int64_t counts, const Surface& surface) {
-  empty_polls_ = 0;
   counts_since_key_ += static_cast<double>(counts);
-  const double now = emscripten_get_now();
-  if (deadline_ < now - kLargestLagMs) deadline_ = now;
-  deadline_ += static_cast<double>(counts * kMicrosecondsPerCount) / 1000.0;
-  // The picture cannot change while the program sleeps: one look, then the whole delay in one
-  // sleep (a key cuts it short; the rest is slept again). Each sleep costs the page a timer and
-  // the program's stack put away and taken up again, which a slow machine feels.
-  Look(surface);
-  for (;;) {
-    const double t = emscripten_get_now();
-    if (t >= deadline_) return;
-    page_sleep(deadline_ - t);
-  }
+  PacedWindow::Wait(counts, surface);
 }
 
 std::string BrowserBackend::TakeKey(const Surface& surface) {
@@ -224,23 +209,15 @@ std::string BrowserBackend::TakeKey(const Surface& surface) {
       page_waiting_for_key(keys_taken_, last_key_.data(), static_cast<int>(last_key_.size()),
                            counts_since_key_, emscripten_get_now() - key_taken_at_);
       while (keys_.Empty()) page_sleep(kIdlePollMs);
-      deadline_ = emscripten_get_now();
+      RestartPace();
       return "";
     }
-    // While the program only waits for a key, the poll sleeps longer; a key ends it at once.
-    // The count stops at the limit: a page left at the menu for years does not wrap around.
-    empty_polls_ = std::min(empty_polls_ + 1, kBriefPolls + 1);
-    page_sleep(empty_polls_ > kBriefPolls ? kIdlePollMs : 1);
-    Look(surface);
-    // Waiting for a key is no counted delay: the next delay counts from now.
-    deadline_ = emscripten_get_now();
-    if (keys_.Empty()) return "";
   }
-  empty_polls_ = 0;
+  std::string key = PacedWindow::TakeKey(surface);
+  if (key.empty()) return key;
   ++keys_taken_;
   counts_since_key_ = 0;
   key_taken_at_ = emscripten_get_now();
-  std::string key = keys_.Take();
   if (hold_at_polls_) last_key_ = key;
   return key;
 }
@@ -278,9 +255,9 @@ void BrowserBackend::QueueKey(std::string key, bool repeat) {
 void BrowserBackend::Look(const Surface& surface) {
   surface_ = &surface;
   // The first picture is shown at once: a page just loaded is shown as soon as it can be.
-  if (!shown_valid_) return ShowNow(surface);
+  if (!shown_.Valid()) return ShowNow(surface);
   if (frame_requested_) return;
-  if (SamePicture(surface, shown_)) return;
+  if (shown_.Same(surface)) return;
   frame_requested_ = true;
   page_request_frame();
 }
@@ -288,7 +265,7 @@ void BrowserBackend::Look(const Surface& surface) {
 const void* BrowserBackend::NextFrame() {
   frame_requested_ = false;
   if (!surface_) return nullptr;
-  const PictureRows rows = ChangedRows(*surface_);
+  const PictureRows rows = shown_.ChangedRows(*surface_);
   if (rows.none()) return nullptr;
   return Convert(*surface_, rows);
 }
@@ -296,11 +273,7 @@ const void* BrowserBackend::NextFrame() {
 void BrowserBackend::ShowNow(const Surface& surface) {
   surface_ = &surface;
   frame_requested_ = false;
-  page_show_now(Convert(surface, ChangedRows(surface)));
-}
-
-PictureRows BrowserBackend::ChangedRows(const Surface& surface) const {
-  return RowsChangedSince(shown_, shown_valid_, surface);
+  page_show_now(Convert(surface, shown_.ChangedRows(surface)));
 }
 
 // Only the rows that changed since the last frame are converted, and the page copies, enlarges
@@ -326,8 +299,7 @@ const void* BrowserBackend::Convert(const Surface& surface, const PictureRows& r
   }
   frame_[0] = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(pixels_.data()));
   frame_[1] = bands;
-  shown_ = surface;
-  shown_valid_ = true;
+  shown_.Remember(surface);
   return frame_.data();
 }
 
