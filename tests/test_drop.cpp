@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/scenario.h"
+#include "display/keys.h"
 #include "display/surface.h"
 #include "platform/headless/headless.h"
 #include "screen_checks.h"
@@ -219,7 +220,7 @@ TEST_F(DropTest, BombStillFallingAtTheEndIsAMissWithoutBurst) {
 
 TEST_F(DropTest, QuestionIgnoresEveryKeyButTheEightAnswers) {
   for (const char* key : {" ", "\r", "7", "x", "\x1b"}) backend_.QueueKey(key);
-  backend_.QueueKey(std::string{'\0', 'H'});
+  backend_.QueueKey(KeyText(Key::kUp));
   backend_.QueueKey("\x8D");  // Н
   Drop(1, 333, 0);
   EXPECT_EQ(answer_, "\x8D");

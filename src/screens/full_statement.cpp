@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "display/codepage.h"
+#include "display/keys.h"
 #include "display/shapes.h"
 #include "display/surface.h"
 #include "screens/screens.h"
@@ -67,7 +68,7 @@ void ShowFullStatement(Scenario& scenario) {
 
   SetTextCursor(23, 33);
   PrintText("Нажмите <Пробел>"_cp866);
-  while (PollKey() != " ") {
+  while (!IsKey(PollKey(), Key::kSpace)) {
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "display/codepage.h"
+#include "display/keys.h"
 #include "display/picture.h"
 #include "display/shapes.h"
 #include "display/surface.h"
@@ -117,7 +118,7 @@ void ShowSolution(Scenario& scenario) {
 
   SetColor(10);
   Print(23, 33, "Нажмите <Пробел>"_cp866);
-  while (PollKey() != " ") {
+  while (!IsKey(PollKey(), Key::kSpace)) {
   }
 }
 

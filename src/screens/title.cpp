@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "display/codepage.h"
+#include "display/keys.h"
 #include "display/picture.h"
 #include "display/shapes.h"
 #include "display/surface.h"
@@ -134,12 +135,12 @@ void ShowTitle(Scenario& scenario) {
     for (const Pose& pose : kPoses) {
       DrawPose(pose);
       key = PollKey();
-      if (key == " ") return;
+      if (IsKey(key, Key::kSpace)) return;
       Pause();
       ErasePose();
     }
     key = PollKey();
-    if (key == " ") return;
+    if (IsKey(key, Key::kSpace)) return;
   }
 }
 

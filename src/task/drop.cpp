@@ -12,6 +12,7 @@
 
 #include "display/codepage.h"
 #include "display/float_bits.h"
+#include "display/keys.h"
 #include "display/shapes.h"
 #include "display/surface.h"
 #include "task/task.h"
@@ -231,17 +232,9 @@ void AskForRetry(const RunState& r, std::string& retry_answer) {
   SetColor(2);
   SetTextCursor(10, 22);
   PrintText("Хотите попробовать еще раз ? (y/n)"_cp866);
-  // Н, н and Т, т lie on the Y and N keys of the Russian layout.
-  static constexpr std::string_view kAnswers[] = {
-      "y", "Y", "Н"_cp866, "н"_cp866, "n", "N", "т"_cp866, "Т"_cp866,
-  };
-  for (;;) {
+  do {
     retry_answer = PollKey();
-    if (retry_answer.empty()) continue;
-    for (std::string_view answer : kAnswers) {
-      if (retry_answer == answer) return;
-    }
-  }
+  } while (AnswerOf(retry_answer) == Answer::kNone);
 }
 
 }  // namespace

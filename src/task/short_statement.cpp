@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "display/codepage.h"
+#include "display/keys.h"
 #include "display/picture.h"
 #include "display/shapes.h"
 #include "display/surface.h"
@@ -24,10 +25,6 @@ constexpr int kFieldRow = 8;
 constexpr int kFieldColumn = 67;
 constexpr std::size_t kFieldDigits = 3;
 constexpr std::int64_t kBlinkHalf = 50000;
-
-constexpr int kBackspace = 8;
-constexpr int kEnter = 13;
-constexpr int kEsc = 27;
 
 int CurrentRow(const Scenario& s) {
   return TableIndex(s.HeightIndex);
@@ -142,10 +139,9 @@ FieldEnd TypeField(std::string key, std::string& entry_text) {
       entry_text += key;
       PrintText(key, LineEnd::kNone);
     }
-    const int code = FirstCharCode(key);
-    if (code == kBackspace) return FieldEnd::kBackspace;
-    if (code == kEnter) return FieldEnd::kEnter;
-    if (code == kEsc) return FieldEnd::kEsc;
+    if (IsKey(key, Key::kBackspace)) return FieldEnd::kBackspace;
+    if (IsKey(key, Key::kEnter)) return FieldEnd::kEnter;
+    if (IsKey(key, Key::kEsc)) return FieldEnd::kEsc;
     if (entry_text.size() == kFieldDigits) return FieldEnd::kFull;
     key = WaitForKey();
   }
@@ -154,10 +150,10 @@ FieldEnd TypeField(std::string key, std::string& entry_text) {
 // With three digits in the field only Backspace, Enter and Esc mean anything.
 FieldEnd WaitOnFullField() {
   for (;;) {
-    const int code = FirstCharCode(WaitForKey());
-    if (code == kBackspace) return FieldEnd::kBackspace;
-    if (code == kEnter) return FieldEnd::kEnter;
-    if (code == kEsc) return FieldEnd::kEsc;
+    const std::string key = WaitForKey();
+    if (IsKey(key, Key::kBackspace)) return FieldEnd::kBackspace;
+    if (IsKey(key, Key::kEnter)) return FieldEnd::kEnter;
+    if (IsKey(key, Key::kEsc)) return FieldEnd::kEsc;
   }
 }
 
@@ -202,10 +198,6 @@ bool ReadDistance(Scenario& s) {
   }
 }
 
-bool AnsweredYes(const std::string& answer) {
-  return answer == "y" || answer == "Y" || answer == "Н"_cp866 || answer == "н"_cp866;
-}
-
 }  // namespace
 
 void RunShortStatement(Scenario& scenario, std::string& retry_answer) {
@@ -216,7 +208,7 @@ void RunShortStatement(Scenario& scenario, std::string& retry_answer) {
     CurrentBackend().DistanceConfirmed();
     float demo_mode = 0;
     RunDrop(scenario, retry_answer, demo_mode);
-    if (!AnsweredYes(retry_answer)) return;
+    if (AnswerOf(retry_answer) != Answer::kYes) return;
     scenario.HeightIndex = static_cast<float>(std::floor(double(NextRandom()) * 5 + 1));
   }
 }

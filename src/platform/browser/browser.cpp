@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +12,7 @@
 
 #include "display/backend.h"
 #include "display/codepage.h"
+#include "display/keys.h"
 #include "display/surface.h"
 #include "platform/paced_window.h"
 #include "platform/picture_scale.h"
@@ -77,40 +77,45 @@ namespace bombdrop {
 
 namespace {
 
-// An extended key: character 0, then the PC scan code.
-std::string Extended(char scan_code) {
-  return std::string{'\0', scan_code};
-}
-
-struct NamedKey {
+struct PageKey {
   std::string_view name;  // as the page's keyboard events name it
-  std::string_view key;
+  Key key;
 };
 
 // The keys that have no character of their own; the keypad gives the same names while Num Lock
 // is off. "Up", "Esc", "Del" and "Spacebar" are the older names some browsers still give.
-constexpr NamedKey kNamedKeys[] = {
-    {"Enter", "\r"},
-    {"Escape", "\x1b"},
-    {"Esc", "\x1b"},
-    {"Tab", "\t"},
-    {"Backspace", "\b"},
-    {"Spacebar", " "},
-    {"ArrowUp", std::string_view("\0H", 2)},
-    {"Up", std::string_view("\0H", 2)},
-    {"ArrowDown", std::string_view("\0P", 2)},
-    {"Down", std::string_view("\0P", 2)},
-    {"ArrowLeft", std::string_view("\0K", 2)},
-    {"Left", std::string_view("\0K", 2)},
-    {"ArrowRight", std::string_view("\0M", 2)},
-    {"Right", std::string_view("\0M", 2)},
-    {"Home", std::string_view("\0G", 2)},
-    {"End", std::string_view("\0O", 2)},
-    {"PageUp", std::string_view("\0I", 2)},
-    {"PageDown", std::string_view("\0Q", 2)},
-    {"Insert", std::string_view("\0R", 2)},
-    {"Delete", std::string_view("\0S", 2)},
-    {"Del", std::string_view("\0S", 2)},
+constexpr PageKey kPageKeys[] = {
+    {"Enter", Key::kEnter},
+    {"Escape", Key::kEsc},
+    {"Esc", Key::kEsc},
+    {"Tab", Key::kTab},
+    {"Backspace", Key::kBackspace},
+    {"Spacebar", Key::kSpace},
+    {"ArrowUp", Key::kUp},
+    {"Up", Key::kUp},
+    {"ArrowDown", Key::kDown},
+    {"Down", Key::kDown},
+    {"ArrowLeft", Key::kLeft},
+    {"Left", Key::kLeft},
+    {"ArrowRight", Key::kRight},
+    {"Right", Key::kRight},
+    {"Home", Key::kHome},
+    {"End", Key::kEnd},
+    {"PageUp", Key::kPgUp},
+    {"PageDown", Key::kPgDn},
+    {"Insert", Key::kIns},
+    {"Delete", Key::kDel},
+    {"Del", Key::kDel},
+    {"F1", Key::kF1},
+    {"F2", Key::kF2},
+    {"F3", Key::kF3},
+    {"F4", Key::kF4},
+    {"F5", Key::kF5},
+    {"F6", Key::kF6},
+    {"F7", Key::kF7},
+    {"F8", Key::kF8},
+    {"F9", Key::kF9},
+    {"F10", Key::kF10},
 };
 
 // The sleep of a poll while the program only waits for a key: a key cuts it short, so the
@@ -328,14 +333,8 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
 
 std::string KeyTextForPageKey(std::string_view key, bool ctrl, bool meta, bool alt) {
   if (ctrl || meta || alt) return "";
-  for (const NamedKey& named : kNamedKeys) {
-    if (key == named.name) return std::string(named.key);
-  }
-  if (key.size() >= 2 && key[0] == 'F' && key[1] != '0') {
-    int n = 0;
-    const auto [end, ec] = std::from_chars(key.data() + 1, key.data() + key.size(), n);
-    if (ec == std::errc() && end == key.data() + key.size())
-      return n >= 1 && n <= 10 ? Extended(static_cast<char>(58 + n)) : "";
+  for (const PageKey& page_key : kPageKeys) {
+    if (key == page_key.name) return std::string(KeyText(page_key.key));
   }
   // One character: the key's own text, in code page 866. Names of other keys ("Shift",
   // "Dead", "F11") are longer than one character and fall through.
