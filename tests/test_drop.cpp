@@ -10,6 +10,7 @@
 #include "display/surface.h"
 #include "platform/headless/headless.h"
 #include "screen_checks.h"
+#include "screens/delays.h"
 #include "screens/screens.h"
 #include "task/task.h"
 
@@ -28,12 +29,12 @@ constexpr int kGroundLine = 327;
 class WatchingBackend : public HeadlessBackend {
  public:
   void Wait(std::int64_t counts, const Surface& surface) override {
-    if (counts == 1000 && !first_step) first_step = std::make_unique<Surface>(surface);
-    if (counts == 10000) {
+    if (counts == kStepDelay && !first_step) first_step = std::make_unique<Surface>(surface);
+    if (counts == kTankBlastDelay) {
       ++long_waits;
       if (!dome) dome = std::make_unique<Surface>(surface);
     }
-    if (counts == 15000) {
+    if (counts == kGroundBurstDelay) {
       ++bursts;
       if (!burst) burst = std::make_unique<Surface>(surface);
     }

@@ -9,6 +9,7 @@
 #include "display/picture.h"
 #include "display/shapes.h"
 #include "display/surface.h"
+#include "screens/delays.h"
 #include "screens/screens.h"
 
 namespace bombdrop {
@@ -113,7 +114,7 @@ void ErasePose() {
 }  // namespace
 
 void Pause() {
-  CountDelay(200000);
+  CountDelay(kTitlePause);
 }
 
 void ShowTitle(Scenario& scenario) {

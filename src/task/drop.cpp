@@ -15,6 +15,7 @@
 #include "display/keys.h"
 #include "display/shapes.h"
 #include "display/surface.h"
+#include "screens/delays.h"
 #include "task/task.h"
 
 namespace bombdrop {
@@ -43,12 +44,6 @@ constexpr int kYellow = 14;
 
 constexpr float kTankPutY = 2;  // world y whose pixel row lies just above the ground line
 constexpr float kLastStep = 640;
-
-// Counts of the delay loops.
-constexpr std::int64_t kStepDelay = 1000;
-constexpr std::int64_t kGroundBurstDelay = 15000;
-constexpr std::int64_t kTankBlastDelay = 10000;
-constexpr std::int64_t kRingDelay = 10000;
 
 // The state of one run, all singles, all clear at the start of a call.
 struct RunState {

@@ -10,6 +10,7 @@
 #include "display/picture.h"
 #include "display/shapes.h"
 #include "display/surface.h"
+#include "screens/delays.h"
 #include "screens/screens.h"
 #include "task/task.h"
 
@@ -24,7 +25,6 @@ constexpr int kWarning = 12;
 constexpr int kFieldRow = 8;
 constexpr int kFieldColumn = 67;
 constexpr std::size_t kFieldDigits = 3;
-constexpr std::int64_t kBlinkHalf = 50000;
 
 int CurrentRow(const Scenario& s) {
   return TableIndex(s.HeightIndex);

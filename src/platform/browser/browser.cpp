@@ -18,6 +18,7 @@
 #include "platform/picture_scale.h"
 #include "platform/window.h"
 #include "platform/window_geometry.h"
+#include "screens/delays.h"
 
 // The page's side of the back end (web/bombdrop.js): a sleep that a key or the page's return to
 // view cuts short, the frame request, and what the page learns of the program.
@@ -25,7 +26,9 @@
 EM_ASYNC_JS(void, page_sleep, (double ms), {
   await Module.bombdrop.sleep(ms);
 });
-EM_JS(void, page_start, (), {
+EM_JS(void, page_start, (const char* facts, int facts_length), {
+  Object.assign(Module.bombdrop,
+                JSON.parse(new TextDecoder().decode(HEAPU8.slice(facts, facts + facts_length))));
   Module.bombdrop.start({
     layout: function(width, height) {
       var at = _bombdrop_layout(width, height) >> 2;
@@ -82,40 +85,26 @@ struct PageKey {
   Key key;
 };
 
-// The keys that have no character of their own; the keypad gives the same names while Num Lock
-// is off. "Up", "Esc", "Del" and "Spacebar" are the older names some browsers still give.
+// The keys that have no character of their own, and Space; the keypad gives the same names while
+// Num Lock is off. The first name of a key is the one browsers give today; "Up", "Esc", "Del" and
+// "Spacebar" are the older names some browsers still give.
 constexpr PageKey kPageKeys[] = {
-    {"Enter", Key::kEnter},
-    {"Escape", Key::kEsc},
-    {"Esc", Key::kEsc},
-    {"Tab", Key::kTab},
-    {"Backspace", Key::kBackspace},
-    {"Spacebar", Key::kSpace},
-    {"ArrowUp", Key::kUp},
-    {"Up", Key::kUp},
-    {"ArrowDown", Key::kDown},
-    {"Down", Key::kDown},
-    {"ArrowLeft", Key::kLeft},
-    {"Left", Key::kLeft},
-    {"ArrowRight", Key::kRight},
-    {"Right", Key::kRight},
-    {"Home", Key::kHome},
-    {"End", Key::kEnd},
-    {"PageUp", Key::kPgUp},
-    {"PageDown", Key::kPgDn},
-    {"Insert", Key::kIns},
-    {"Delete", Key::kDel},
-    {"Del", Key::kDel},
-    {"F1", Key::kF1},
-    {"F2", Key::kF2},
-    {"F3", Key::kF3},
-    {"F4", Key::kF4},
-    {"F5", Key::kF5},
-    {"F6", Key::kF6},
-    {"F7", Key::kF7},
-    {"F8", Key::kF8},
-    {"F9", Key::kF9},
-    {"F10", Key::kF10},
+    {" ", Key::kSpace},        {"Enter", Key::kEnter},
+    {"Escape", Key::kEsc},     {"Esc", Key::kEsc},
+    {"Tab", Key::kTab},        {"Backspace", Key::kBackspace},
+    {"Spacebar", Key::kSpace}, {"ArrowUp", Key::kUp},
+    {"Up", Key::kUp},          {"ArrowDown", Key::kDown},
+    {"Down", Key::kDown},      {"ArrowLeft", Key::kLeft},
+    {"Left", Key::kLeft},      {"ArrowRight", Key::kRight},
+    {"Right", Key::kRight},    {"Home", Key::kHome},
+    {"End", Key::kEnd},        {"PageUp", Key::kPgUp},
+    {"PageDown", Key::kPgDn},  {"Insert", Key::kIns},
+    {"Delete", Key::kDel},     {"Del", Key::kDel},
+    {"F1", Key::kF1},          {"F2", Key::kF2},
+    {"F3", Key::kF3},          {"F4", Key::kF4},
+    {"F5", Key::kF5},          {"F6", Key::kF6},
+    {"F7", Key::kF7},          {"F8", Key::kF8},
+    {"F9", Key::kF9},          {"F10", Key::kF10},
 };
 
 // The sleep of a poll while the program only waits for a key: a key cuts it short, so the
@@ -373,12 +362,43 @@ EMSCRIPTEN_KEEPALIVE const void* bombdrop_next_frame() {
 
 namespace bombdrop {
 
+namespace {
+
+// What the page's tests read of the program, as JSON: the page's name of the key of each word of
+// a replay script (`keyNames`), and the counted delays (`delays`, counts of
+// `microsecondsPerCount` µs).
+std::string PageFacts() {
+  std::string json = "{\"keyNames\":{";
+  for (const KeyName& name : kKeyNames) {
+    for (const PageKey& page_key : kPageKeys) {
+      if (page_key.key != name.key) continue;
+      json += "\"" + std::string(name.token) + "\":\"" + std::string(page_key.name) + "\",";
+      break;
+    }
+  }
+  json.back() = '}';
+  const auto delay = [&](const char* name, std::int64_t counts) {
+    json += std::string(",\"") + name + "\":" + std::to_string(counts);
+  };
+  json += ",\"delays\":{\"microsecondsPerCount\":" + std::to_string(kMicrosecondsPerCount);
+  delay("titlePause", kTitlePause);
+  delay("blinkHalf", kBlinkHalf);
+  delay("step", kStepDelay);
+  delay("groundBurst", kGroundBurstDelay);
+  delay("tankBlast", kTankBlastDelay);
+  delay("ring", kRingDelay);
+  return json + "}}";
+}
+
+}  // namespace
+
 // The page's back end in place of a window: the program's entry point is the same everywhere.
 std::unique_ptr<Backend> OpenWindowBackend() {
   auto backend = std::make_unique<BrowserBackend>();
   the_backend = backend.get();
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, OnKeyDown);
-  page_start();
+  const std::string facts = PageFacts();
+  page_start(facts.data(), static_cast<int>(facts.size()));
   return backend;
 }
 
