@@ -114,8 +114,15 @@ export async function openPage(browser, url, viewport) {
 const kCyrillicKeys = { "н": ["KeyY", 89], "Н": ["KeyY", 89], "т": ["KeyN", 78], "Т": ["KeyN", 78] };
 
 // The page's name of the key of each word of a replay script ("up": "ArrowUp", "space": " "),
-// from the program's own table of keys.
-export const keyNamesOf = (page) => page.evaluate(() => Module.bombdrop.keyNames);
+// from the program's own table of keys; the program runs in the page or in one of its frames (a
+// learning platform's player).
+export async function keyNamesOf(page) {
+  for (const frame of page.frames()) {
+    const names = await frame.evaluate(() => (typeof Module === "undefined" ? null : Module.bombdrop.keyNames));
+    if (names) return names;
+  }
+  throw new Error("the page holds no program to name the keys");
+}
 
 // Types replay key tokens ("down", "type:333", "type:н") into the page; gives the number of
 // keys the program reads from them.
