@@ -6,9 +6,11 @@
 #include <string>
 
 #include "app/scenario.h"
+#include "display/keys.h"
 #include "display/surface.h"
 #include "platform/headless/headless.h"
 #include "screen_checks.h"
+#include "screens/delays.h"
 #include "screens/screens.h"
 #include "task/task.h"
 
@@ -27,12 +29,12 @@ constexpr int kGroundLine = 327;
 class WatchingBackend : public HeadlessBackend {
  public:
   void Wait(std::int64_t counts, const Surface& surface) override {
-    if (counts == 1000 && !first_step) first_step = std::make_unique<Surface>(surface);
-    if (counts == 10000) {
+    if (counts == kStepDelay && !first_step) first_step = std::make_unique<Surface>(surface);
+    if (counts == kTankBlastDelay) {
       ++long_waits;
       if (!dome) dome = std::make_unique<Surface>(surface);
     }
-    if (counts == 15000) {
+    if (counts == kGroundBurstDelay) {
       ++bursts;
       if (!burst) burst = std::make_unique<Surface>(surface);
     }
@@ -219,7 +221,7 @@ TEST_F(DropTest, BombStillFallingAtTheEndIsAMissWithoutBurst) {
 
 TEST_F(DropTest, QuestionIgnoresEveryKeyButTheEightAnswers) {
   for (const char* key : {" ", "\r", "7", "x", "\x1b"}) backend_.QueueKey(key);
-  backend_.QueueKey(std::string{'\0', 'H'});
+  backend_.QueueKey(KeyText(Key::kUp));
   backend_.QueueKey("\x8D");  // Н
   Drop(1, 333, 0);
   EXPECT_EQ(answer_, "\x8D");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "display/font.h"
+#include "display/keys.h"
 #include "display/surface.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/snapshot.h"
@@ -37,14 +38,29 @@ std::vector<std::pair<std::string, std::int64_t>> KeyTimes(HeadlessBackend& back
   return seen;
 }
 
-TEST(ReplayTokens, KeysAndTheirCodes) {
+TEST(ReplayTokens, KeysByTheirNames) {
   HeadlessBackend backend(
       Tokens("space enter esc tab bksp up down left right home end pgup pgdn "
              "ins del f1 f10 type:3н"));
-  const std::vector<std::string> keys = {" ",        "\r",       "\x1b",     "\t",       "\b",
-                                         {'\0', 72}, {'\0', 80}, {'\0', 75}, {'\0', 77}, {'\0', 71},
-                                         {'\0', 79}, {'\0', 73}, {'\0', 81}, {'\0', 82}, {'\0', 83},
-                                         {'\0', 59}, {'\0', 68}, "3",        "\xad"};
+  const std::vector<std::string> keys = {" ",
+                                         "\r",
+                                         "\x1b",
+                                         "\t",
+                                         "\b",
+                                         std::string(KeyText(Key::kUp)),
+                                         std::string(KeyText(Key::kDown)),
+                                         std::string(KeyText(Key::kLeft)),
+                                         std::string(KeyText(Key::kRight)),
+                                         std::string(KeyText(Key::kHome)),
+                                         std::string(KeyText(Key::kEnd)),
+                                         std::string(KeyText(Key::kPgUp)),
+                                         std::string(KeyText(Key::kPgDn)),
+                                         std::string(KeyText(Key::kIns)),
+                                         std::string(KeyText(Key::kDel)),
+                                         std::string(KeyText(Key::kF1)),
+                                         std::string(KeyText(Key::kF10)),
+                                         "3",
+                                         "\xad"};
   const auto seen = KeyTimes(backend, static_cast<int>(keys.size()));
   for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(seen[i].first, keys[i]) << i;
 }

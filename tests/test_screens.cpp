@@ -12,6 +12,7 @@
 #include "app/scenario.h"
 #include "display/codepage.h"
 #include "display/font.h"
+#include "display/keys.h"
 #include "display/shapes.h"
 #include "display/surface.h"
 #include "platform/headless/headless.h"
@@ -163,7 +164,7 @@ TEST_F(IntroTest, DrawsSkyGroundAndMakerLineAndLeavesItsWindowAndColours) {
 }
 
 TEST_F(IntroTest, AnExtendedKeyEndsTheWaitAndIsNotPassedOn) {
-  backend.QueueKey(std::string(1, '\0') + "H");
+  backend.QueueKey(KeyText(Key::kUp));
   backend.QueueKey("x");
   ShowIntro(scenario);
   EXPECT_EQ(PollKey(), "x");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "display/codepage.h"
+#include "display/keys.h"
 #include "platform/sdl/keys.h"
 #include "platform/sdl/window.h"
 #include "platform/window.h"
@@ -80,8 +81,8 @@ TEST(WindowLayout, PreScaleReachesThePictureSizeWithWholeFactors) {
   }
 }
 
-std::string Extended(int scan_code) {
-  return std::string{'\0', static_cast<char>(scan_code)};
+std::string TextOf(Key key) {
+  return std::string(KeyText(key));
 }
 
 // The window shows what the palette registers say, register 0 included, and writes nothing
@@ -106,36 +107,36 @@ TEST(WindowPicture, AttributesGoThroughThePaletteRegisters) {
   EXPECT_EQ(at(kScreenWidth + 2, 349), 0x12345678u);
 }
 
-TEST(WindowKeys, KeysWithoutCharactersGiveThePcCodes) {
+TEST(WindowKeys, KeysWithoutCharactersGiveTheirNames) {
   struct Case {
     SDL_Keycode key;
     Uint16 mod;
     std::string expected;
   };
   const Case cases[] = {
-      {SDLK_RETURN, KMOD_NONE, "\r"},
-      {SDLK_KP_ENTER, KMOD_NUM, "\r"},
-      {SDLK_ESCAPE, KMOD_NONE, "\x1b"},
-      {SDLK_TAB, KMOD_NONE, "\t"},
-      {SDLK_TAB, KMOD_LSHIFT, "\t"},
-      {SDLK_BACKSPACE, KMOD_NONE, "\b"},
-      {SDLK_UP, KMOD_NONE, Extended(72)},
-      {SDLK_DOWN, KMOD_NUM, Extended(80)},
-      {SDLK_LEFT, KMOD_NONE, Extended(75)},
-      {SDLK_RIGHT, KMOD_NONE, Extended(77)},
-      {SDLK_HOME, KMOD_NONE, Extended(71)},
-      {SDLK_END, KMOD_NONE, Extended(79)},
-      {SDLK_PAGEUP, KMOD_NONE, Extended(73)},
-      {SDLK_PAGEDOWN, KMOD_NONE, Extended(81)},
-      {SDLK_INSERT, KMOD_NONE, Extended(82)},
-      {SDLK_DELETE, KMOD_NONE, Extended(83)},
-      {SDLK_F1, KMOD_NONE, Extended(59)},
-      {SDLK_F5, KMOD_NONE, Extended(63)},
-      {SDLK_F10, KMOD_NONE, Extended(68)},
+      {SDLK_RETURN, KMOD_NONE, TextOf(Key::kEnter)},
+      {SDLK_KP_ENTER, KMOD_NUM, TextOf(Key::kEnter)},
+      {SDLK_ESCAPE, KMOD_NONE, TextOf(Key::kEsc)},
+      {SDLK_TAB, KMOD_NONE, TextOf(Key::kTab)},
+      {SDLK_TAB, KMOD_LSHIFT, TextOf(Key::kTab)},
+      {SDLK_BACKSPACE, KMOD_NONE, TextOf(Key::kBackspace)},
+      {SDLK_UP, KMOD_NONE, TextOf(Key::kUp)},
+      {SDLK_DOWN, KMOD_NUM, TextOf(Key::kDown)},
+      {SDLK_LEFT, KMOD_NONE, TextOf(Key::kLeft)},
+      {SDLK_RIGHT, KMOD_NONE, TextOf(Key::kRight)},
+      {SDLK_HOME, KMOD_NONE, TextOf(Key::kHome)},
+      {SDLK_END, KMOD_NONE, TextOf(Key::kEnd)},
+      {SDLK_PAGEUP, KMOD_NONE, TextOf(Key::kPgUp)},
+      {SDLK_PAGEDOWN, KMOD_NONE, TextOf(Key::kPgDn)},
+      {SDLK_INSERT, KMOD_NONE, TextOf(Key::kIns)},
+      {SDLK_DELETE, KMOD_NONE, TextOf(Key::kDel)},
+      {SDLK_F1, KMOD_NONE, TextOf(Key::kF1)},
+      {SDLK_F5, KMOD_NONE, TextOf(Key::kF5)},
+      {SDLK_F10, KMOD_NONE, TextOf(Key::kF10)},
       // The keypad is the grey block while Num Lock is off, digits (as text) while it is on.
-      {SDLK_KP_8, KMOD_NONE, Extended(72)},
-      {SDLK_KP_2, KMOD_NONE, Extended(80)},
-      {SDLK_KP_PERIOD, KMOD_NONE, Extended(83)},
+      {SDLK_KP_8, KMOD_NONE, TextOf(Key::kUp)},
+      {SDLK_KP_2, KMOD_NONE, TextOf(Key::kDown)},
+      {SDLK_KP_PERIOD, KMOD_NONE, TextOf(Key::kDel)},
       {SDLK_KP_8, KMOD_NUM, ""},
       {SDLK_KP_0, KMOD_NUM, ""},
       // Keys whose character comes as text would otherwise arrive twice.

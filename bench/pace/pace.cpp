@@ -22,6 +22,7 @@
 #include "drop_pace.h"
 #include "platform/headless/headless.h"
 #include "platform/window.h"
+#include "screens/delays.h"
 #include "screens/screens.h"
 #include "task/task.h"
 
@@ -32,6 +33,10 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) {
   return std::chrono::duration<double>(d).count();
+}
+
+double SecondsOfCounts(std::int64_t counts) {
+  return double(counts * kMicrosecondsPerCount) / 1e6;
 }
 
 // One moment at which the back end found the picture changed since it last looked.
@@ -125,7 +130,7 @@ void PrintSpread(const char* what, double designed, const Spread& s) {
 }
 
 // The title, its intro key given at once and Space after its fifth pose: the moments between the
-// poses, each a pause of 200000 counts and the drawing of the next pose.
+// poses, each a pause of kTitlePause counts and the drawing of the next pose.
 void MeasureTitle(WatchingBackend& backend, Scenario& scenario) {
   PushTypedText(" ");
   std::thread space = PushLater(std::chrono::milliseconds(9000), [] { PushTypedText(" "); });
@@ -141,7 +146,7 @@ void MeasureTitle(WatchingBackend& backend, Scenario& scenario) {
     const double gap = Seconds(changes[i].at - changes[i - 1].at);
     if (gap > 1) poses.push_back(gap);
   }
-  PrintSpread("title pose", 2.0, SpreadOf(poses));
+  PrintSpread("title pose", SecondsOfCounts(kTitlePause), SpreadOf(poses));
 }
 
 // Whether the entry cursor stands in the field (row 8, column 67) of the short statement.
@@ -170,8 +175,8 @@ void MeasureBlink(WatchingBackend& backend, Scenario& scenario) {
     const double lasted = Seconds(changes[i + 1].at - changes[i].at);
     (CursorShown(changes[i].surface) ? on : off).push_back(lasted);
   }
-  PrintSpread("cursor on", 0.5, SpreadOf(on));
-  PrintSpread("cursor off", 0.5, SpreadOf(off));
+  PrintSpread("cursor on", SecondsOfCounts(kBlinkHalf), SpreadOf(on));
+  PrintSpread("cursor off", SecondsOfCounts(kBlinkHalf), SpreadOf(off));
 }
 
 }  // namespace

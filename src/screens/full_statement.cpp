@@ -3,6 +3,7 @@
 // the demonstration that follow.
 #include <cmath>
 
+#include "display/keys.h"
 #include "display/shapes.h"
 #include "display/surface.h"
 #include "screens/screens.h"
@@ -43,7 +44,7 @@ void ShowFullStatement(Scenario& scenario) {
   DrawLine(-26, -23, 28, 10, 4, LineMode::kBox, kSolid);
 
   PrintAt(Text::kFullPressSpace);
-  while (PollKey() != " ") {
+  while (!IsKey(PollKey(), Key::kSpace)) {
   }
 }
 

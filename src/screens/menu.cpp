@@ -3,6 +3,7 @@
 // again from nothing, with the markers where they were.
 #include <string>
 
+#include "display/keys.h"
 #include "display/picture.h"
 #include "display/shapes.h"
 #include "display/surface.h"
@@ -33,12 +34,6 @@ constexpr std::string_view kUpArrow = "c10 bm223,281 nd10 ng5 nf5";
 constexpr std::string_view kDownArrow = "c10 bm223,295 d10 nh5 ne5";
 constexpr DrawnCells kUpArrowCells = {.row = 21, .last_row = 21, .from = 27, .to = 30};
 constexpr DrawnCells kDownArrowCells = {.row = 22, .last_row = 22, .from = 27, .to = 30};
-
-// Keys as PollKey gives them: extended keys are character 0 and the scan code.
-const std::string kUpKey = std::string(1, '\0') + "H";
-const std::string kDownKey = std::string(1, '\0') + "P";
-const std::string kTabKey = "\t";
-const std::string kEnterKey = "\r";
 
 void DrawMenu(const Scenario& scenario) {
   ShowingScreen(ScreenId::kMenu);
@@ -113,16 +108,16 @@ void RunMenu(Scenario& scenario) {
       do {
         key = PollKey();
       } while (key.empty());
-      if (key == kDownKey || key == kTabKey) {
+      if (IsKey(key, Key::kDown) || IsKey(key, Key::kTab)) {
         HideMarkers(scenario.MenuRow);
         scenario.MenuRow += kRowStep;
         if (scenario.MenuRow == kLastRow + kRowStep) scenario.MenuRow = kFirstRow;
-      } else if (key == kUpKey) {
+      } else if (IsKey(key, Key::kUp)) {
         HideMarkers(scenario.MenuRow);
         scenario.MenuRow -= kRowStep;
         if (scenario.MenuRow == kFirstRow - kRowStep) scenario.MenuRow = kLastRow;
       }
-      if (key == kEnterKey) break;
+      if (IsKey(key, Key::kEnter)) break;
       ShowMarkers(scenario.MenuRow);
     }
     RunItem(scenario, retry_answer);

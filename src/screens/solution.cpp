@@ -7,6 +7,7 @@
 // cells it covers.
 #include <string_view>
 
+#include "display/keys.h"
 #include "display/picture.h"
 #include "display/shapes.h"
 #include "display/surface.h"
@@ -116,7 +117,7 @@ void ShowSolution(Scenario& scenario) {
 
   SetColor(10);
   PrintAt(Text::kSolutionPressSpace);
-  while (PollKey() != " ") {
+  while (!IsKey(PollKey(), Key::kSpace)) {
   }
 }
 

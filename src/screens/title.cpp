@@ -3,9 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "display/keys.h"
 #include "display/picture.h"
 #include "display/shapes.h"
 #include "display/surface.h"
+#include "screens/delays.h"
 #include "screens/screens.h"
 #include "texts/texts.h"
 
@@ -89,7 +91,7 @@ void ErasePose() {
 }  // namespace
 
 void Pause() {
-  CountDelay(200000);
+  CountDelay(kTitlePause);
 }
 
 void ShowTitle(Scenario& scenario) {
@@ -112,12 +114,12 @@ void ShowTitle(Scenario& scenario) {
     for (const Pose& pose : kPoses) {
       DrawPose(pose);
       key = PollKey();
-      if (key == " ") return;
+      if (IsKey(key, Key::kSpace)) return;
       Pause();
       ErasePose();
     }
     key = PollKey();
-    if (key == " ") return;
+    if (IsKey(key, Key::kSpace)) return;
   }
 }
 

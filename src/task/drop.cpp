@@ -12,8 +12,10 @@
 
 #include "display/codepage.h"
 #include "display/float_bits.h"
+#include "display/keys.h"
 #include "display/shapes.h"
 #include "display/surface.h"
+#include "screens/delays.h"
 #include "task/task.h"
 #include "texts/texts.h"
 
@@ -43,12 +45,6 @@ constexpr int kYellow = 14;
 
 constexpr float kTankPutY = 2;  // world y whose pixel row lies just above the ground line
 constexpr float kLastStep = 640;
-
-// Counts of the delay loops.
-constexpr std::int64_t kStepDelay = 1000;
-constexpr std::int64_t kGroundBurstDelay = 15000;
-constexpr std::int64_t kTankBlastDelay = 10000;
-constexpr std::int64_t kRingDelay = 10000;
 
 // The state of one run, all singles, all clear at the start of a call.
 struct RunState {
@@ -225,17 +221,9 @@ void AskForRetry(const RunState& r, std::string& retry_answer) {
   PrintAt(IsSet(r.TankHit) ? Text::kDropHit : Text::kDropMiss);
   SetColor(2);
   PrintAt(Text::kDropAgain);
-  // Н, н and Т, т lie on the Y and N keys of the Russian layout.
-  static constexpr std::string_view kAnswers[] = {
-      "y", "Y", "Н"_cp866, "н"_cp866, "n", "N", "т"_cp866, "Т"_cp866,
-  };
-  for (;;) {
+  do {
     retry_answer = PollKey();
-    if (retry_answer.empty()) continue;
-    for (std::string_view answer : kAnswers) {
-      if (retry_answer == answer) return;
-    }
-  }
+  } while (AnswerOf(retry_answer) == Answer::kNone);
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <string_view>
 
 #include "display/codepage.h"
+#include "display/keys.h"
 #include "display/picture.h"
 #include "display/shapes.h"
 #include "display/surface.h"
+#include "screens/delays.h"
 #include "screens/screens.h"
 #include "task/task.h"
 #include "texts/texts.h"
@@ -24,11 +26,6 @@ constexpr int kWarning = 12;
 constexpr int kFieldRow = 8;
 constexpr int kFieldColumn = 67;
 constexpr std::size_t kFieldDigits = 3;
-constexpr std::int64_t kBlinkHalf = 50000;
-
-constexpr int kBackspace = 8;
-constexpr int kEnter = 13;
-constexpr int kEsc = 27;
 
 int CurrentRow(const Scenario& s) {
   return TableIndex(s.HeightIndex);
@@ -147,10 +144,9 @@ FieldEnd TypeField(std::string key, std::string& entry_text) {
       entry_text += key;
       PrintText(key, LineEnd::kNone);
     }
-    const int code = FirstCharCode(key);
-    if (code == kBackspace) return FieldEnd::kBackspace;
-    if (code == kEnter) return FieldEnd::kEnter;
-    if (code == kEsc) return FieldEnd::kEsc;
+    if (IsKey(key, Key::kBackspace)) return FieldEnd::kBackspace;
+    if (IsKey(key, Key::kEnter)) return FieldEnd::kEnter;
+    if (IsKey(key, Key::kEsc)) return FieldEnd::kEsc;
     if (entry_text.size() == kFieldDigits) return FieldEnd::kFull;
     key = WaitForKey();
   }
@@ -159,10 +155,10 @@ FieldEnd TypeField(std::string key, std::string& entry_text) {
 // With three digits in the field only Backspace, Enter and Esc mean anything.
 FieldEnd WaitOnFullField() {
   for (;;) {
-    const int code = FirstCharCode(WaitForKey());
-    if (code == kBackspace) return FieldEnd::kBackspace;
-    if (code == kEnter) return FieldEnd::kEnter;
-    if (code == kEsc) return FieldEnd::kEsc;
+    const std::string key = WaitForKey();
+    if (IsKey(key, Key::kBackspace)) return FieldEnd::kBackspace;
+    if (IsKey(key, Key::kEnter)) return FieldEnd::kEnter;
+    if (IsKey(key, Key::kEsc)) return FieldEnd::kEsc;
   }
 }
 
@@ -203,10 +199,6 @@ bool ReadDistance(Scenario& s) {
   }
 }
 
-bool AnsweredYes(const std::string& answer) {
-  return answer == "y" || answer == "Y" || answer == "Н"_cp866 || answer == "н"_cp866;
-}
-
 }  // namespace
 
 void RunShortStatement(Scenario& scenario, std::string& retry_answer) {
@@ -218,7 +210,7 @@ void RunShortStatement(Scenario& scenario, std::string& retry_answer) {
     ShowingScreen(ScreenId::kDrop);
     float demo_mode = 0;
     RunDrop(scenario, retry_answer, demo_mode);
-    if (!AnsweredYes(retry_answer)) return;
+    if (AnswerOf(retry_answer) != Answer::kYes) return;
     scenario.HeightIndex = static_cast<float>(std::floor(double(NextRandom()) * 5 + 1));
   }
 }

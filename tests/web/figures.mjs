@@ -6,10 +6,10 @@
 import { readdirSync, readFileSync } from "node:fs";
 import { gzipSync } from "node:zlib";
 
+import { delaysOf, demonstrationCounts, designedMs } from "./session.mjs";
 import { slowMachineFigures } from "./slow_machine.mjs";
 import { openPage, pagePath, servePage, startBrowser, typeKeys, waitForHold } from "./support.mjs";
 
-const kDesignedDropMs = 6390;
 const kTicksPerSecond = 100; // the kernel's clock ticks, as /proc counts processor time
 
 // Processor time so far of a process and all its descendants, in seconds.
@@ -121,12 +121,14 @@ try {
     const page = await openPage(chromium.browser, server.url("?hold"));
     let taken = await typeKeys(page, ["space", "space", "down", "down", "down"]);
     await waitForHold(page, taken);
+    const delays = await delaysOf(page);
+    const designedDropMs = designedMs(delays, demonstrationCounts(delays));
     const ratios = [];
     const rates = [];
     for (let i = 0; i < 3; ++i) {
       taken += await typeKeys(page, ["enter"]);
       const hold = await waitForHold(page, taken);
-      ratios.push(hold.ms / kDesignedDropMs);
+      ratios.push(hold.ms / designedDropMs);
       rates.push(
         await page.evaluate((ms) => {
           const s = Module.bombdrop.stats;

@@ -18,7 +18,7 @@ import {
   typeKeys,
   waitForHold,
 } from "./support.mjs";
-import { kDemonstrationCounts, kSession, sessionTokens } from "./session.mjs";
+import { delaysOf, demonstrationCounts, designedMs, kSession, sessionTokens } from "./session.mjs";
 
 let chromium;
 let server;
@@ -65,8 +65,10 @@ describe("a whole session in the page", () => {
     const holds = await runSession(page, kSession, "over HTTP");
 
     const demonstration = holds["menu-after-demonstration"];
-    assert.equal(demonstration.counts, kDemonstrationCounts, "the demonstration's delays in counts");
-    console.log(`# demonstration drop: ${(demonstration.ms / 1000).toFixed(3)} s for 6.390 s designed`);
+    const delays = await delaysOf(page);
+    assert.equal(demonstration.counts, demonstrationCounts(delays), "the demonstration's delays in counts");
+    const designed = designedMs(delays, demonstrationCounts(delays));
+    console.log(`# demonstration drop: ${(demonstration.ms / 1000).toFixed(3)} s for ${(designed / 1000).toFixed(3)} s designed`);
 
     // The farewell stays on the page, which offers to start again.
     await expectPicture(page, "end", "over HTTP, the farewell");

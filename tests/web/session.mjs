@@ -33,8 +33,13 @@ export const kSession = [
   [["down", "enter"], "menu-after-demonstration"],
   [["down", "enter"], null],
 ];
-// The demonstration's delays: 540 steps of 1000 counts and the blast, 6.39 s.
-export const kDemonstrationCounts = 639000;
+// The demonstration's delays in counts, from the page's `delays` (the program's own): the 540th
+// of its steps ends the run before its delay, then the tank's blast and nine flashes of rings.
+export const demonstrationCounts = (delays) => 539 * delays.step + delays.tankBlast + 9 * delays.ring;
+// The designed length of a delay of `counts` counts, in ms.
+export const designedMs = (delays, counts) => (counts * delays.microsecondsPerCount) / 1000;
+// The page's `delays`, once the program has started.
+export const delaysOf = (page) => page.evaluate(() => Module.bombdrop.delays);
 
 export const sessionTokens = kSession
   .map(([keys, name]) => [...keys, ...(name ? [`snap:${name}`] : [])].join(" "))

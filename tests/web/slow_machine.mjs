@@ -3,9 +3,9 @@
 // the first picture after the navigation's start, then the demonstration at 500 m, its frames a
 // second, its pace and the share of the page's main thread busy meanwhile. A part of
 // scripts/web --figures; gives [figure, value] rows.
+import { delaysOf, demonstrationCounts, designedMs } from "./session.mjs";
 import { openPage, typeKeys, waitForHold } from "./support.mjs";
 
-const kDesignedDropMs = 6390;
 const kViewport = { width: 1366, height: 768 };
 
 // A page whose processor is slowed `rate` times from before its navigation; the throttling
@@ -35,6 +35,8 @@ export async function slowMachineFigures(browser, server, rates = [1, 6]) {
     const { page, session } = await slowedPage(browser, rate, server.url("?hold"));
     let taken = await typeKeys(page, ["space", "space", "down", "down", "down"]);
     await waitForHold(page, taken);
+    const delays = await delaysOf(page);
+    const designedDropMs = designedMs(delays, demonstrationCounts(delays));
     await session.send("Performance.enable");
     const busy = async () => {
       const { metrics } = await session.send("Performance.getMetrics");
@@ -52,7 +54,7 @@ export async function slowMachineFigures(browser, server, rates = [1, 6]) {
         const end = Module.bombdrop.waiting.at;
         return s.frameTimes.filter((t) => t > end - ms && t <= end).length / (ms / 1000);
       }, hold.ms);
-      runs.push(`${fps.toFixed(1)} a second, ratio ${(hold.ms / kDesignedDropMs).toFixed(4)}, ${share.toFixed(0)} % busy`);
+      runs.push(`${fps.toFixed(1)} a second, ratio ${(hold.ms / designedDropMs).toFixed(4)}, ${share.toFixed(0)} % busy`);
     }
     rows.push([`1366x768, ${what}: the drop's frames, pace and main thread (two drops)`, runs.join("; ")]);
     await session.detach();

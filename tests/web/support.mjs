@@ -109,24 +109,27 @@ export async function openPage(browser, url, viewport) {
 
 // --- Keys ----------------------------------------------------------------------------------------
 
-// Keys by the names of the replay tokens, as a keyboard gives them to the page. Letters beyond
-// ASCII come as a Russian layout gives them, with the key they lie on where the tests need it.
+// Letters beyond ASCII come as a Russian layout gives them, with the key they lie on where the
+// tests need it.
 const kCyrillicKeys = { "н": ["KeyY", 89], "Н": ["KeyY", 89], "т": ["KeyN", 78], "Т": ["KeyN", 78] };
-const kNamedKeys = {
-  space: "Space",
-  enter: "Enter",
-  esc: "Escape",
-  tab: "Tab",
-  bksp: "Backspace",
-  up: "ArrowUp",
-  down: "ArrowDown",
-};
+
+// The page's name of the key of each word of a replay script ("up": "ArrowUp", "space": " "),
+// from the program's own table of keys; the program runs in the page or in one of its frames (a
+// learning platform's player).
+export async function keyNamesOf(page) {
+  for (const frame of page.frames()) {
+    const names = await frame.evaluate(() => (typeof Module === "undefined" ? null : Module.bombdrop.keyNames));
+    if (names) return names;
+  }
+  throw new Error("the page holds no program to name the keys");
+}
 
 // Types replay key tokens ("down", "type:333", "type:н") into the page; gives the number of
 // keys the program reads from them.
 export async function typeKeys(page, tokens) {
   if (page.bombdropKind === "firefox") return typeKeysFirefox(page, tokens);
   let count = 0;
+  const names = await keyNamesOf(page);
   const session = await page.createCDPSession();
   for (const token of tokens) {
     if (token.startsWith("type:")) {
@@ -147,7 +150,7 @@ export async function typeKeys(page, tokens) {
         count += 1;
       }
     } else {
-      await page.keyboard.press(kNamedKeys[token]);
+      await page.keyboard.press(names[token]);
       count += 1;
     }
   }
@@ -155,11 +158,12 @@ export async function typeKeys(page, tokens) {
   return count;
 }
 
-// Firefox takes every character as a key of its own, and Space by its character.
+// Firefox takes every character as a key of its own.
 async function typeKeysFirefox(page, tokens) {
   let count = 0;
+  const names = await keyNamesOf(page);
   for (const token of tokens) {
-    const keys = token.startsWith("type:") ? [...token.slice(5)] : [token === "space" ? " " : kNamedKeys[token]];
+    const keys = token.startsWith("type:") ? [...token.slice(5)] : [names[token]];
     for (const key of keys) {
       await page.keyboard.press(key);
       count += 1;

@@ -144,21 +144,24 @@ export async function waitInPage(driver, condition, arg, timeout = 60000) {
   await driver.wait(async () => driver.executeScript(condition, arg), timeout, "the page did not get there in time");
 }
 
-const kKeys = {
-  space: Key.SPACE,
-  enter: Key.ENTER,
-  esc: Key.ESCAPE,
-  tab: Key.TAB,
-  bksp: Key.BACK_SPACE,
-  up: Key.ARROW_UP,
-  down: Key.ARROW_DOWN,
+// The page's key names as the WebDriver's keyboard types them.
+const kWebDriverKeys = {
+  " ": Key.SPACE,
+  Enter: Key.ENTER,
+  Escape: Key.ESCAPE,
+  Tab: Key.TAB,
+  Backspace: Key.BACK_SPACE,
+  ArrowUp: Key.ARROW_UP,
+  ArrowDown: Key.ARROW_DOWN,
 };
 
-// Types replay key tokens as the WebDriver's keyboard; gives the number of keys.
+// Types replay key tokens as the WebDriver's keyboard; gives the number of keys. The tokens'
+// keys are named by the page, from the program's own table.
 export async function typeWebKitKeys(driver, tokens) {
   let count = 0;
+  const names = await driver.executeScript(() => Module.bombdrop.keyNames);
   for (const token of tokens) {
-    const keys = token.startsWith("type:") ? [...token.slice(5)] : [kKeys[token]];
+    const keys = token.startsWith("type:") ? [...token.slice(5)] : [kWebDriverKeys[names[token]]];
     for (const key of keys) {
       await driver.actions().keyDown(key).keyUp(key).perform();
       count += 1;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "display/keys.h"
 #include "platform/files.h"
 #include "platform/stream_text.h"
 #include "platform/win32/keys.h"
@@ -17,21 +18,22 @@
 namespace bombdrop {
 namespace {
 
-TEST(Win32Keys, VirtualKeysAsThePcKeyboardGivesThem) {
+TEST(Win32Keys, VirtualKeysByTheirNames) {
   struct Case {
     unsigned key;
-    std::string text;
+    std::optional<Key> name;  // none: no key of the program
   };
   for (const Case& c :
-       {Case{VK_RETURN, "\r"}, Case{VK_ESCAPE, "\x1b"}, Case{VK_TAB, "\t"}, Case{VK_BACK, "\b"},
-        Case{VK_UP, {'\0', 72}}, Case{VK_DOWN, {'\0', 80}}, Case{VK_LEFT, {'\0', 75}},
-        Case{VK_RIGHT, {'\0', 77}}, Case{VK_HOME, {'\0', 71}}, Case{VK_END, {'\0', 79}},
-        Case{VK_PRIOR, {'\0', 73}}, Case{VK_NEXT, {'\0', 81}}, Case{VK_INSERT, {'\0', 82}},
-        Case{VK_DELETE, {'\0', 83}}, Case{VK_F1, {'\0', 59}}, Case{VK_F10, {'\0', 68}},
+       {Case{VK_RETURN, Key::kEnter}, Case{VK_ESCAPE, Key::kEsc}, Case{VK_TAB, Key::kTab},
+        Case{VK_BACK, Key::kBackspace}, Case{VK_UP, Key::kUp}, Case{VK_DOWN, Key::kDown},
+        Case{VK_LEFT, Key::kLeft}, Case{VK_RIGHT, Key::kRight}, Case{VK_HOME, Key::kHome},
+        Case{VK_END, Key::kEnd}, Case{VK_PRIOR, Key::kPgUp}, Case{VK_NEXT, Key::kPgDn},
+        Case{VK_INSERT, Key::kIns}, Case{VK_DELETE, Key::kDel}, Case{VK_F1, Key::kF1},
+        Case{VK_F10, Key::kF10},
         // Their characters come as character messages, or they mean nothing.
-        Case{'A', ""}, Case{'7', ""}, Case{VK_SPACE, ""}, Case{VK_NUMPAD8, ""}, Case{VK_F11, ""},
-        Case{VK_SHIFT, ""}, Case{VK_MENU, ""}}) {
-    EXPECT_EQ(KeyTextForVirtualKey(c.key), c.text) << c.key;
+        Case{'A', {}}, Case{'7', {}}, Case{VK_SPACE, {}}, Case{VK_NUMPAD8, {}}, Case{VK_F11, {}},
+        Case{VK_SHIFT, {}}, Case{VK_MENU, {}}}) {
+    EXPECT_EQ(KeyTextForVirtualKey(c.key), c.name ? std::string(KeyText(*c.name)) : "") << c.key;
   }
 }
 

@@ -5,21 +5,21 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "display/backend.h"
 #include "display/codepage.h"
+#include "display/keys.h"
 #include "display/surface.h"
-#include "platform/key_buffer.h"
+#include "platform/paced_window.h"
 #include "platform/picture_scale.h"
 #include "platform/screen_reading.h"
 #include "platform/window.h"
 #include "platform/window_geometry.h"
+#include "screens/delays.h"
 
 // The page's side of the back end (web/bombdrop.js): a sleep that a key or the page's return to
 // view cuts short, the frame request, and what the page learns of the program.
@@ -27,7 +27,9 @@
 EM_ASYNC_JS(void, page_sleep, (double ms), {
   await Module.bombdrop.sleep(ms);
 });
-EM_JS(void, page_start, (), {
+EM_JS(void, page_start, (const char* facts, int facts_length), {
+  Object.assign(Module.bombdrop,
+                JSON.parse(new TextDecoder().decode(HEAPU8.slice(facts, facts + facts_length))));
   Module.bombdrop.start({
     layout: function(width, height) {
       var at = _bombdrop_layout(width, height) >> 2;
@@ -82,56 +84,44 @@ namespace bombdrop {
 
 namespace {
 
-// An extended key: character 0, then the PC scan code.
-std::string Extended(char scan_code) {
-  return std::string{'\0', scan_code};
-}
-
-struct NamedKey {
+struct PageKey {
   std::string_view name;  // as the page's keyboard events name it
-  std::string_view key;
+  Key key;
 };
 
-// The keys that have no character of their own; the keypad gives the same names while Num Lock
-// is off. "Up", "Esc", "Del" and "Spacebar" are the older names some browsers still give.
-constexpr NamedKey kNamedKeys[] = {
-    {"Enter", "\r"},
-    {"Escape", "\x1b"},
-    {"Esc", "\x1b"},
-    {"Tab", "\t"},
-    {"Backspace", "\b"},
-    {"Spacebar", " "},
-    {"ArrowUp", std::string_view("\0H", 2)},
-    {"Up", std::string_view("\0H", 2)},
-    {"ArrowDown", std::string_view("\0P", 2)},
-    {"Down", std::string_view("\0P", 2)},
-    {"ArrowLeft", std::string_view("\0K", 2)},
-    {"Left", std::string_view("\0K", 2)},
-    {"ArrowRight", std::string_view("\0M", 2)},
-    {"Right", std::string_view("\0M", 2)},
-    {"Home", std::string_view("\0G", 2)},
-    {"End", std::string_view("\0O", 2)},
-    {"PageUp", std::string_view("\0I", 2)},
-    {"PageDown", std::string_view("\0Q", 2)},
-    {"Insert", std::string_view("\0R", 2)},
-    {"Delete", std::string_view("\0S", 2)},
-    {"Del", std::string_view("\0S", 2)},
+// The keys that have no character of their own, and Space; the keypad gives the same names while
+// Num Lock is off. The first name of a key is the one browsers give today; "Up", "Esc", "Del" and
+// "Spacebar" are the older names some browsers still give.
+constexpr PageKey kPageKeys[] = {
+    {" ", Key::kSpace},        {"Enter", Key::kEnter},
+    {"Escape", Key::kEsc},     {"Esc", Key::kEsc},
+    {"Tab", Key::kTab},        {"Backspace", Key::kBackspace},
+    {"Spacebar", Key::kSpace}, {"ArrowUp", Key::kUp},
+    {"Up", Key::kUp},          {"ArrowDown", Key::kDown},
+    {"Down", Key::kDown},      {"ArrowLeft", Key::kLeft},
+    {"Left", Key::kLeft},      {"ArrowRight", Key::kRight},
+    {"Right", Key::kRight},    {"Home", Key::kHome},
+    {"End", Key::kEnd},        {"PageUp", Key::kPgUp},
+    {"PageDown", Key::kPgDn},  {"Insert", Key::kIns},
+    {"Delete", Key::kDel},     {"Del", Key::kDel},
+    {"F1", Key::kF1},          {"F2", Key::kF2},
+    {"F3", Key::kF3},          {"F4", Key::kF4},
+    {"F5", Key::kF5},          {"F6", Key::kF6},
+    {"F7", Key::kF7},          {"F8", Key::kF8},
+    {"F9", Key::kF9},          {"F10", Key::kF10},
 };
 
-// A delay that has fallen this far behind the clock (a slow machine, a page that was out of
-// view) is not made up by hurrying the following ones.
-constexpr double kLargestLagMs = 100;
-// Polls in a row, with no delay between them, after which the program is only waiting for a key.
-constexpr int kBriefPolls = 50;
-// The sleep of such a poll: a key cuts it short, so the program answers at once all the same.
+// The sleep of a poll while the program only waits for a key: a key cuts it short, so the
+// program answers at once all the same.
 constexpr double kIdlePollMs = 250;
 // The largest canvas side the browsers all allow.
 constexpr int kLargestCanvas = 16384;
 
-class BrowserBackend : public Backend {
+class BrowserBackend : public PacedWindow {
  public:
-  BrowserBackend() : hold_at_polls_(page_holds_at_polls() != 0) {}
+  BrowserBackend() : hold_at_polls_(page_holds_at_polls() != 0) { RestartPace(); }
 
+  // The delays and keys as the tests of the page learn them, around the shared pace.
   void Wait(std::int64_t counts, const Surface& surface) override;
   std::string TakeKey(const Surface& surface) override;
   void AwaitStopKey(const Surface& surface) override;
@@ -150,21 +140,31 @@ class BrowserBackend : public Backend {
   bool Ended() const { return ended_; }
 
  private:
+  // The page's clock, in µs.
+  std::int64_t NowUs() override { return static_cast<std::int64_t>(emscripten_get_now() * 1000); }
+  // The page's sleep: a key, or the page's return to view, cuts it short. A delay is slept in
+  // one go: each sleep costs the page a timer and the program's stack put away and taken up
+  // again, which a slow machine feels.
+  void SleepUntil(std::int64_t until_us) override;
+  // Keys come from the page during the sleeps.
+  void PumpEvents() override {}
+  // The page takes the frames in step with its display.
+  std::int64_t ShowIfDue(const Surface& surface, std::int64_t) override {
+    Look(surface);
+    return kNever;
+  }
+
   void Look(const Surface& surface);
   void ShowNow(const Surface& surface);
   void TellWords(const Surface& surface);
   const void* Convert(const Surface& surface, const PictureRows& rows);
-  PictureRows ChangedRows(const Surface& surface) const;
 
   const Surface* surface_ = nullptr;
-  Surface shown_;
-  bool shown_valid_ = false;
   bool frame_requested_ = false;
   // The picture as the page's canvas takes it, and what the page reads of a frame: where the
   // pixels are, how many bands of changed rows follow, and each band's first row and count.
   std::vector<std::uint32_t> pixels_ = std::vector<std::uint32_t>(kScreenWidth * kScreenHeight);
   std::array<std::int32_t, 2 + 2 * kScreenHeight> frame_{};
-  double deadline_ = emscripten_get_now();  // where the counted delays have brought the time
 
   // The words of the screen as the page last heard them.
   std::array<std::uint8_t, kTextRows * kTextColumns> told_text_{};
@@ -172,8 +172,6 @@ class BrowserBackend : public Backend {
   ScreenId told_screen_ = ScreenId::kNone;
   bool told_ = false;
 
-  KeyBuffer keys_;
-  int empty_polls_ = 0;
   bool ended_ = false;
   double entry_opened_ms_ = 0;
   double distance_confirmed_ms_ = 0;
@@ -188,34 +186,15 @@ class BrowserBackend : public Backend {
 
 BrowserBackend* the_backend = nullptr;
 
-// Eight pixels at a time: the library's byte by byte compare would take most of an idle poll.
-bool SamePicture(const Surface& a, const Surface& b) {
-  static_assert(sizeof(a.pixels) % sizeof(std::uint64_t) == 0);
-  if (a.palette != b.palette) return false;
-  for (std::size_t at = 0; at < sizeof(a.pixels); at += sizeof(std::uint64_t)) {
-    std::uint64_t x, y;
-    std::memcpy(&x, a.pixels.data() + at, sizeof x);
-    std::memcpy(&y, b.pixels.data() + at, sizeof y);
-    if (x != y) return false;
-  }
-  return true;
+void BrowserBackend::SleepUntil(std::int64_t until_us) {
+  if (until_us == kNever) return page_sleep(kIdlePollMs);
+  const std::int64_t left = until_us - NowUs();
+  if (left > 0) page_sleep(static_cast<double>(left) / 1000.0);
 }
 
 void BrowserBackend::Wait(std::int64_t counts, const Surface& surface) {
-  empty_polls_ = 0;
   counts_since_key_ += static_cast<double>(counts);
-  const double now = emscripten_get_now();
-  if (deadline_ < now - kLargestLagMs) deadline_ = now;
-  deadline_ += static_cast<double>(counts * kMicrosecondsPerCount) / 1000.0;
-  // The picture cannot change while the program sleeps: one look, then the whole delay in one
-  // sleep (a key cuts it short; the rest is slept again). Each sleep costs the page a timer and
-  // the program's stack put away and taken up again, which a slow machine feels.
-  Look(surface);
-  for (;;) {
-    const double t = emscripten_get_now();
-    if (t >= deadline_) return;
-    page_sleep(deadline_ - t);
-  }
+  PacedWindow::Wait(counts, surface);
 }
 
 std::string BrowserBackend::TakeKey(const Surface& surface) {
@@ -229,23 +208,15 @@ std::string BrowserBackend::TakeKey(const Surface& surface) {
       page_waiting_for_key(keys_taken_, last_key_.data(), static_cast<int>(last_key_.size()),
                            counts_since_key_, emscripten_get_now() - key_taken_at_);
       while (keys_.Empty()) page_sleep(kIdlePollMs);
-      deadline_ = emscripten_get_now();
+      RestartPace();
       return "";
     }
-    // While the program only waits for a key, the poll sleeps longer; a key ends it at once.
-    // The count stops at the limit: a page left at the menu for years does not wrap around.
-    empty_polls_ = std::min(empty_polls_ + 1, kBriefPolls + 1);
-    page_sleep(empty_polls_ > kBriefPolls ? kIdlePollMs : 1);
-    Look(surface);
-    // Waiting for a key is no counted delay: the next delay counts from now.
-    deadline_ = emscripten_get_now();
-    if (keys_.Empty()) return "";
   }
-  empty_polls_ = 0;
+  std::string key = PacedWindow::TakeKey(surface);
+  if (key.empty()) return key;
   ++keys_taken_;
   counts_since_key_ = 0;
   key_taken_at_ = emscripten_get_now();
-  std::string key = keys_.Take();
   if (hold_at_polls_) last_key_ = key;
   return key;
 }
@@ -283,9 +254,9 @@ void BrowserBackend::QueueKey(std::string key, bool repeat) {
 void BrowserBackend::Look(const Surface& surface) {
   surface_ = &surface;
   // The first picture is shown at once: a page just loaded is shown as soon as it can be.
-  if (!shown_valid_) return ShowNow(surface);
+  if (!shown_.Valid()) return ShowNow(surface);
   if (frame_requested_) return;
-  if (SamePicture(surface, shown_)) return;
+  if (shown_.Same(surface)) return;
   frame_requested_ = true;
   page_request_frame();
 }
@@ -293,7 +264,7 @@ void BrowserBackend::Look(const Surface& surface) {
 const void* BrowserBackend::NextFrame() {
   frame_requested_ = false;
   if (!surface_) return nullptr;
-  const PictureRows rows = ChangedRows(*surface_);
+  const PictureRows rows = shown_.ChangedRows(*surface_);
   if (rows.none()) return nullptr;
   return Convert(*surface_, rows);
 }
@@ -301,11 +272,7 @@ const void* BrowserBackend::NextFrame() {
 void BrowserBackend::ShowNow(const Surface& surface) {
   surface_ = &surface;
   frame_requested_ = false;
-  page_show_now(Convert(surface, ChangedRows(surface)));
-}
-
-PictureRows BrowserBackend::ChangedRows(const Surface& surface) const {
-  return RowsChangedSince(shown_, shown_valid_, surface);
+  page_show_now(Convert(surface, shown_.ChangedRows(surface)));
 }
 
 // Only the rows that changed since the last frame are converted, and the page copies, enlarges
@@ -331,8 +298,7 @@ const void* BrowserBackend::Convert(const Surface& surface, const PictureRows& r
   }
   frame_[0] = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(pixels_.data()));
   frame_[1] = bands;
-  shown_ = surface;
-  shown_valid_ = true;
+  shown_.Remember(surface);
   return frame_.data();
 }
 
@@ -366,14 +332,8 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
 
 std::string KeyTextForPageKey(std::string_view key, bool ctrl, bool meta, bool alt) {
   if (ctrl || meta || alt) return "";
-  for (const NamedKey& named : kNamedKeys) {
-    if (key == named.name) return std::string(named.key);
-  }
-  if (key.size() >= 2 && key[0] == 'F' && key[1] != '0') {
-    int n = 0;
-    const auto [end, ec] = std::from_chars(key.data() + 1, key.data() + key.size(), n);
-    if (ec == std::errc() && end == key.data() + key.size())
-      return n >= 1 && n <= 10 ? Extended(static_cast<char>(58 + n)) : "";
+  for (const PageKey& page_key : kPageKeys) {
+    if (key == page_key.name) return std::string(KeyText(page_key.key));
   }
   // One character: the key's own text, in code page 866. Names of other keys ("Shift",
   // "Dead", "F11") are longer than one character and fall through.
@@ -412,12 +372,43 @@ EMSCRIPTEN_KEEPALIVE const void* bombdrop_next_frame() {
 
 namespace bombdrop {
 
+namespace {
+
+// What the page's tests read of the program, as JSON: the page's name of the key of each word of
+// a replay script (`keyNames`), and the counted delays (`delays`, counts of
+// `microsecondsPerCount` µs).
+std::string PageFacts() {
+  std::string json = "{\"keyNames\":{";
+  for (const KeyName& name : kKeyNames) {
+    for (const PageKey& page_key : kPageKeys) {
+      if (page_key.key != name.key) continue;
+      json += "\"" + std::string(name.token) + "\":\"" + std::string(page_key.name) + "\",";
+      break;
+    }
+  }
+  json.back() = '}';
+  const auto delay = [&](const char* name, std::int64_t counts) {
+    json += std::string(",\"") + name + "\":" + std::to_string(counts);
+  };
+  json += ",\"delays\":{\"microsecondsPerCount\":" + std::to_string(kMicrosecondsPerCount);
+  delay("titlePause", kTitlePause);
+  delay("blinkHalf", kBlinkHalf);
+  delay("step", kStepDelay);
+  delay("groundBurst", kGroundBurstDelay);
+  delay("tankBlast", kTankBlastDelay);
+  delay("ring", kRingDelay);
+  return json + "}}";
+}
+
+}  // namespace
+
 // The page's back end in place of a window: the program's entry point is the same everywhere.
 std::unique_ptr<Backend> OpenWindowBackend() {
   auto backend = std::make_unique<BrowserBackend>();
   the_backend = backend.get();
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, OnKeyDown);
-  page_start();
+  const std::string facts = PageFacts();
+  page_start(facts.data(), static_cast<int>(facts.size()));
   return backend;
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "display/codepage.h"
+#include "display/keys.h"
 #include "display/surface.h"
 #include "platform/files.h"
 #include "platform/headless/snapshot.h"
@@ -15,33 +16,6 @@ namespace {
 
 constexpr std::int64_t kEmptyPollUs = 1000;
 constexpr std::int64_t kProgramTimeLimitUs = kProgramTimeLimitMs * 1000;
-
-struct NamedKey {
-  std::string_view name;
-  std::string_view key;
-};
-
-constexpr std::string_view Extended(const char (&two)[3]) {
-  return std::string_view(two, 2);
-}
-
-constexpr NamedKey kNamedKeys[] = {
-    {"space", " "},
-    {"enter", "\r"},
-    {"esc", "\x1b"},
-    {"tab", "\t"},
-    {"bksp", "\b"},
-    {"up", Extended("\0H")},
-    {"down", Extended("\0P")},
-    {"left", Extended("\0K")},
-    {"right", Extended("\0M")},
-    {"home", Extended("\0G")},
-    {"end", Extended("\0O")},
-    {"pgup", Extended("\0I")},
-    {"pgdn", Extended("\0Q")},
-    {"ins", Extended("\0R")},
-    {"del", Extended("\0S")},
-};
 
 // Names that stand for a device rather than a file on Windows, in any case, whatever follows a
 // dot: the superscript digits ¹ ² ³ count as digits there, and the console's own two names too.
@@ -123,17 +97,8 @@ std::string TypedKeys(std::string_view text, std::string& keys) {
 // `timeline_ms` is the target of the waits so far; a wait moves it on.
 std::optional<ReplayToken> ParseToken(std::string_view word, std::int64_t& timeline_ms,
                                       std::string& error) {
-  for (const NamedKey& named : kNamedKeys) {
-    if (word == named.name) return ReplayToken{ReplayToken::Kind::kKeys, std::string(named.key)};
-  }
-  if (word.size() >= 2 && word.size() <= 3 && word[0] == 'f') {
-    int n = 0;
-    const auto [end, ec] = std::from_chars(word.data() + 1, word.data() + word.size(), n);
-    if (ec == std::errc() && end == word.data() + word.size() && n >= 1 && n <= 10 &&
-        word[1] != '0') {
-      return ReplayToken{ReplayToken::Kind::kKeys, std::string{'\0', static_cast<char>(58 + n)}};
-    }
-  }
+  if (const auto key = KeyOfToken(word))
+    return ReplayToken{ReplayToken::Kind::kKeys, std::string(KeyText(*key))};
   const auto colon = word.find(':');
   const std::string_view head = word.substr(0, colon);
   const std::string_view arg = colon == std::string_view::npos ? "" : word.substr(colon + 1);

@@ -1,58 +1,63 @@
 #include "platform/sdl/keys.h"
 
 #include "display/codepage.h"
+#include "display/keys.h"
 
 namespace bombdrop {
 
 namespace {
 
-// An extended key: character 0, then the PC scan code.
-std::string Extended(char scan_code) {
-  return std::string{'\0', scan_code};
-}
-
-// The extended keys by their PC scan codes.
-struct ScanKey {
-  SDL_Keycode key;
-  char scan_code;
+struct SdlKey {
+  SDL_Keycode code;
+  Key key;
 };
-constexpr ScanKey kScanKeys[] = {
-    {SDLK_UP, 72},  {SDLK_DOWN, 80},   {SDLK_LEFT, 75},     {SDLK_RIGHT, 77},  {SDLK_HOME, 71},
-    {SDLK_END, 79}, {SDLK_PAGEUP, 73}, {SDLK_PAGEDOWN, 81}, {SDLK_INSERT, 82}, {SDLK_DELETE, 83},
-    {SDLK_F1, 59},  {SDLK_F2, 60},     {SDLK_F3, 61},       {SDLK_F4, 62},     {SDLK_F5, 63},
-    {SDLK_F6, 64},  {SDLK_F7, 65},     {SDLK_F8, 66},       {SDLK_F9, 67},     {SDLK_F10, 68},
+constexpr SdlKey kSdlKeys[] = {
+    {SDLK_RETURN, Key::kEnter},
+    {SDLK_KP_ENTER, Key::kEnter},
+    {SDLK_ESCAPE, Key::kEsc},
+    {SDLK_TAB, Key::kTab},
+    {SDLK_BACKSPACE, Key::kBackspace},
+    {SDLK_UP, Key::kUp},
+    {SDLK_DOWN, Key::kDown},
+    {SDLK_LEFT, Key::kLeft},
+    {SDLK_RIGHT, Key::kRight},
+    {SDLK_HOME, Key::kHome},
+    {SDLK_END, Key::kEnd},
+    {SDLK_PAGEUP, Key::kPgUp},
+    {SDLK_PAGEDOWN, Key::kPgDn},
+    {SDLK_INSERT, Key::kIns},
+    {SDLK_DELETE, Key::kDel},
+    {SDLK_F1, Key::kF1},
+    {SDLK_F2, Key::kF2},
+    {SDLK_F3, Key::kF3},
+    {SDLK_F4, Key::kF4},
+    {SDLK_F5, Key::kF5},
+    {SDLK_F6, Key::kF6},
+    {SDLK_F7, Key::kF7},
+    {SDLK_F8, Key::kF8},
+    {SDLK_F9, Key::kF9},
+    {SDLK_F10, Key::kF10},
 };
 
 // The keypad while Num Lock is off: the same keys as the grey block. With Num Lock on its digits
 // and point come as typed text.
-constexpr ScanKey kKeypadKeys[] = {
-    {SDLK_KP_8, 72}, {SDLK_KP_2, 80}, {SDLK_KP_4, 75}, {SDLK_KP_6, 77}, {SDLK_KP_7, 71},
-    {SDLK_KP_1, 79}, {SDLK_KP_9, 73}, {SDLK_KP_3, 81}, {SDLK_KP_0, 82}, {SDLK_KP_PERIOD, 83},
+constexpr SdlKey kKeypadKeys[] = {
+    {SDLK_KP_8, Key::kUp},       {SDLK_KP_2, Key::kDown}, {SDLK_KP_4, Key::kLeft},
+    {SDLK_KP_6, Key::kRight},    {SDLK_KP_7, Key::kHome}, {SDLK_KP_1, Key::kEnd},
+    {SDLK_KP_9, Key::kPgUp},     {SDLK_KP_3, Key::kPgDn}, {SDLK_KP_0, Key::kIns},
+    {SDLK_KP_PERIOD, Key::kDel},
 };
 
 }  // namespace
 
-std::string KeyTextForKeyDown(SDL_Keycode key, Uint16 mod) {
-  if (IsFullScreenToggle(key, mod)) return "";
-  switch (key) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return "\r";
-    case SDLK_ESCAPE:
-      return "\x1b";
-    case SDLK_TAB:
-      return "\t";
-    case SDLK_BACKSPACE:
-      return "\b";
-    default:
-      break;
-  }
-  for (const ScanKey& k : kScanKeys) {
-    if (k.key == key) return Extended(k.scan_code);
+std::string KeyTextForKeyDown(SDL_Keycode code, Uint16 mod) {
+  if (IsFullScreenToggle(code, mod)) return "";
+  for (const SdlKey& k : kSdlKeys) {
+    if (k.code == code) return std::string(KeyText(k.key));
   }
   if ((mod & KMOD_NUM) == 0) {
-    for (const ScanKey& k : kKeypadKeys) {
-      if (k.key == key) return Extended(k.scan_code);
+    for (const SdlKey& k : kKeypadKeys) {
+      if (k.code == code) return std::string(KeyText(k.key));
     }
   }
   return "";

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "platform/key_buffer.h"
 #include "platform/message_quote.h"
+#include "platform/paced_window.h"
 #include "platform/picture_scale.h"
 #include "platform/sdl/end_signals.h"
 #include "platform/sdl/keys.h"
@@ -144,35 +144,30 @@ bool HasRenderNode() {
   return false;
 }
 
-using Clock = std::chrono::steady_clock;
-
-// A delay that has fallen this far behind the clock (a slow machine, a long drawing) is not
-// made up by hurrying the following ones.
-constexpr auto kLargestLag = std::chrono::milliseconds(100);
-// What one empty poll that may be part of an animation gives away.
-constexpr auto kBriefPoll = std::chrono::milliseconds(1);
-
 using Rows = PictureRows;
 
-class WindowBackend : public Backend {
+class WindowBackend : public PacedWindow {
  public:
   ~WindowBackend() override { Shutdown(); }
 
   // Opens the window; on failure the reason is in `error` and SDL is released again.
   bool Open(std::string& error);
 
-  void Wait(std::int64_t counts, const Surface& surface) override;
-  std::string TakeKey(const Surface& surface) override;
   void AwaitStopKey(const Surface& surface) override;
   [[noreturn]] void End(int status, const Surface& surface) override;
 
  private:
+  std::int64_t NowUs() override;
+  // Handles what comes from the window until `until_us` (kNever: until anything comes),
+  // sleeping meanwhile.
+  void SleepUntil(std::int64_t until_us) override;
+  void PumpEvents() override;
+  // Presents the picture when it changed (or the window needs painting) and its frame is due.
+  std::int64_t ShowIfDue(const Surface& surface, std::int64_t now_us) override;
+
   bool ChooseOutput();
   void Shutdown();
-  void PumpEvents();
-  // Handles what comes from the window until `until` (Clock::time_point::max(): until anything
-  // comes), sleeping meanwhile.
-  void AwaitEvent(Clock::time_point until);
+  void HandleEvents();
   void HandleEvent(const SDL_Event& event);
   void QueueKey(std::string key, bool repeat);
   void EndIfClosed();
@@ -180,26 +175,17 @@ class WindowBackend : public Backend {
   void ReadRefreshRate();
   void ReadLimits();
   bool WithinLimits();
-  // Presents the picture when it changed (or the window needs painting) and its frame is due.
-  enum class Frame { kNone, kShown, kWaiting };
-  Frame ShowIfDue(const Surface& surface, Clock::time_point now);
   // False when the window is too large to draw into until it is put back within its limits.
   bool Show(const Surface& surface, const Rows& changed);
-  Rows ChangedRows(const Surface& surface) const;
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<PictureOutput> output_;
 
-  Surface shown_;
-  bool shown_valid_ = false;
-  bool redraw_ = true;            // the window needs painting even if the picture did not change
-  Clock::time_point next_frame_;  // the earliest moment for the next frame
-  Clock::duration frame_interval_ = std::chrono::microseconds(16667);
-  Clock::time_point deadline_;  // where the counted delays have brought the program's time
-  PixelSize largest_{};         // the window's largest size: the desktop's and the output's
+  bool redraw_ = true;              // the window needs painting even if the picture did not change
+  std::int64_t next_frame_us_ = 0;  // the earliest moment for the next frame
+  std::int64_t frame_interval_us_ = 16667;
+  PixelSize largest_{};  // the window's largest size: the desktop's and the output's
 
-  KeyBuffer keys_;
-  bool polled_empty_ = false;        // the last call was a poll that found no key
   bool typed_text_repeats_ = false;  // the key whose text comes next is held down
   bool close_requested_ = false;
   int close_status_ = 0;
@@ -246,7 +232,8 @@ bool WindowBackend::Open(std::string& error) {
   SDL_StartTextInput();
   ReadRefreshRate();
   SDL_ShowWindow(window_);
-  deadline_ = next_frame_ = Clock::now();
+  RestartPace();
+  next_frame_us_ = NowUs();
   return true;
 }
 
@@ -292,59 +279,14 @@ void WindowBackend::Shutdown() {
   sdl_up_ = false;
 }
 
-void WindowBackend::Wait(std::int64_t counts, const Surface& surface) {
-  polled_empty_ = false;
-  const auto now = Clock::now();
-  if (deadline_ < now - kLargestLag) deadline_ = now;
-  deadline_ += std::chrono::microseconds(counts * kMicrosecondsPerCount);
-  for (;;) {
-    PumpEvents();
-    EndIfClosed();
-    const auto t = Clock::now();
-    const Frame frame = ShowIfDue(surface, t);
-    if (t >= deadline_) return;
-    // Asleep until the delay ends, or until the frame of a changed picture is due.
-    AwaitEvent(frame == Frame::kWaiting ? std::min(deadline_, next_frame_) : deadline_);
-  }
-}
-
-std::string WindowBackend::TakeKey(const Surface& surface) {
-  PumpEvents();
-  EndIfClosed();
-  if (keys_.Empty()) {
-    const auto now = Clock::now();
-    const Frame frame = ShowIfDue(surface, now);
-    // A poll may be part of an animation: it gives away a millisecond, less when a frame falls
-    // due sooner. A poll right after an empty one, with nothing new to show, only waits for a
-    // key: it sleeps until something comes from the window.
-    if (polled_empty_ && frame == Frame::kNone) {
-      AwaitEvent(Clock::time_point::max());
-    } else {
-      AwaitEvent(frame == Frame::kWaiting ? std::min(now + kBriefPoll, next_frame_)
-                                          : now + kBriefPoll);
-    }
-    PumpEvents();
-    EndIfClosed();
-    // Waiting for a key is no counted delay: the next delay counts from now.
-    deadline_ = Clock::now();
-    if (keys_.Empty()) {
-      polled_empty_ = true;
-      return "";
-    }
-  }
-  polled_empty_ = false;
-  std::string key = keys_.Take();
-  return key;
-}
-
 void WindowBackend::AwaitStopKey(const Surface& surface) {
-  PumpEvents();
+  HandleEvents();
   keys_.Clear();
-  Show(surface, ChangedRows(surface));
+  Show(surface, shown_.ChangedRows(surface));
   while (keys_.Empty() && !close_requested_ && !x11::WindowGone()) {
-    AwaitEvent(Clock::time_point::max());
-    PumpEvents();
-    if (redraw_) Show(surface, ChangedRows(surface));
+    SleepUntil(kNever);
+    HandleEvents();
+    if (redraw_) Show(surface, shown_.ChangedRows(surface));
   }
   keys_.Clear();
 }
@@ -354,24 +296,35 @@ void WindowBackend::End(int status, const Surface&) {
   throw ProgramEnd{status};
 }
 
+std::int64_t WindowBackend::NowUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 void WindowBackend::PumpEvents() {
+  HandleEvents();
+  EndIfClosed();
+}
+
+void WindowBackend::HandleEvents() {
   SDL_PumpEvents();
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
     HandleEvent(event);
 }
 
-void WindowBackend::AwaitEvent(Clock::time_point until) {
+void WindowBackend::SleepUntil(std::int64_t until_us) {
   SDL_Event event;
-  if (until == Clock::time_point::max()) {
+  if (until_us == kNever) {
     if (SDL_WaitEvent(&event)) HandleEvent(event);
     return;
   }
-  const auto left = until - Clock::now();
-  if (left <= Clock::duration::zero()) return;
+  const std::int64_t left = until_us - NowUs();
+  if (left <= 0) return;
   // Whole milliseconds, rounded up: the delays keep their pace from their deadlines, so waking
   // a little late costs nothing, and waking early would only mean waking twice.
-  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+  const std::int64_t ms = (left + 999) / 1000;
   if (SDL_WaitEventTimeout(&event, int(std::min<std::int64_t>(ms, INT_MAX)))) HandleEvent(event);
 }
 
@@ -431,7 +384,7 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
         close_requested_ = true;
         close_status_ = 1;
       }
-      shown_valid_ = false;
+      shown_.Forget();
       redraw_ = true;
       break;
     default:
@@ -445,7 +398,7 @@ void WindowBackend::QueueKey(std::string key, bool repeat) {
 }
 
 void WindowBackend::EndIfClosed() {
-  if (close_requested_ || x11::WindowGone()) End(close_status_, shown_);
+  if (close_requested_ || x11::WindowGone()) End(close_status_, shown_.Picture());
 }
 
 void WindowBackend::ToggleFullScreen() {
@@ -481,7 +434,7 @@ void WindowBackend::ReadRefreshRate() {
   const int display = SDL_GetWindowDisplayIndex(window_);
   if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
     hz = mode.refresh_rate;
-  frame_interval_ = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / hz;
+  frame_interval_us_ = 1000000 / hz;
 }
 
 // The window is never larger than the desktop (all its displays together) nor than what the
@@ -511,30 +464,24 @@ bool WindowBackend::WithinLimits() {
          out.height <= largest_.height * 2;
 }
 
-Rows WindowBackend::ChangedRows(const Surface& surface) const {
-  return RowsChangedSince(shown_, shown_valid_, surface);
-}
-
-WindowBackend::Frame WindowBackend::ShowIfDue(const Surface& surface, Clock::time_point now) {
-  const Rows changed = ChangedRows(surface);
-  if (changed.none() && !redraw_) return Frame::kNone;
-  if (now < next_frame_) return Frame::kWaiting;
-  if (!Show(surface, changed)) return Frame::kNone;  // the window's new size brings a redraw
+std::int64_t WindowBackend::ShowIfDue(const Surface& surface, std::int64_t now_us) {
+  const Rows changed = shown_.ChangedRows(surface);
+  if (changed.none() && !redraw_) return kNever;
+  if (now_us < next_frame_us_) return next_frame_us_;
+  if (!Show(surface, changed)) return kNever;  // the window's new size brings a redraw
   // Frames keep to the display's refresh while the picture keeps changing; after a pause the
   // next change is shown at once.
-  next_frame_ =
-      now - next_frame_ < frame_interval_ ? next_frame_ + frame_interval_ : now + frame_interval_;
-  return Frame::kShown;
+  next_frame_us_ = now_us - next_frame_us_ < frame_interval_us_
+                       ? next_frame_us_ + frame_interval_us_
+                       : now_us + frame_interval_us_;
+  return kNever;
 }
 
 bool WindowBackend::Show(const Surface& surface, const Rows& changed) {
   if (!WithinLimits()) return false;
   output_->Present(surface, changed, redraw_);
   if (probe) probe->FramePresented(redraw_ ? kScreenHeight : int(changed.count()));
-  if (changed.any()) {
-    shown_ = surface;
-    shown_valid_ = true;
-  }
+  if (changed.any()) shown_.Remember(surface);
   redraw_ = false;
   return true;
 }

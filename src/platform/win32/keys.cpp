@@ -3,30 +3,31 @@
 #include <windows.h>
 
 #include "display/codepage.h"
+#include "display/keys.h"
 
 namespace bombdrop {
 namespace {
 
 struct VirtualKey {
-  unsigned key;
-  char text;       // the character; 0 for an extended key
-  char scan_code;  // the PC scan code of an extended key
+  unsigned code;
+  Key key;
 };
 constexpr VirtualKey kVirtualKeys[] = {
-    {VK_RETURN, '\r', 0}, {VK_ESCAPE, '\x1b', 0}, {VK_TAB, '\t', 0}, {VK_BACK, '\b', 0},
-    {VK_UP, 0, 72},       {VK_DOWN, 0, 80},       {VK_LEFT, 0, 75},  {VK_RIGHT, 0, 77},
-    {VK_HOME, 0, 71},     {VK_END, 0, 79},        {VK_PRIOR, 0, 73}, {VK_NEXT, 0, 81},
-    {VK_INSERT, 0, 82},   {VK_DELETE, 0, 83},     {VK_F1, 0, 59},    {VK_F2, 0, 60},
-    {VK_F3, 0, 61},       {VK_F4, 0, 62},         {VK_F5, 0, 63},    {VK_F6, 0, 64},
-    {VK_F7, 0, 65},       {VK_F8, 0, 66},         {VK_F9, 0, 67},    {VK_F10, 0, 68},
+    {VK_RETURN, Key::kEnter},   {VK_ESCAPE, Key::kEsc},  {VK_TAB, Key::kTab},
+    {VK_BACK, Key::kBackspace}, {VK_UP, Key::kUp},       {VK_DOWN, Key::kDown},
+    {VK_LEFT, Key::kLeft},      {VK_RIGHT, Key::kRight}, {VK_HOME, Key::kHome},
+    {VK_END, Key::kEnd},        {VK_PRIOR, Key::kPgUp},  {VK_NEXT, Key::kPgDn},
+    {VK_INSERT, Key::kIns},     {VK_DELETE, Key::kDel},  {VK_F1, Key::kF1},
+    {VK_F2, Key::kF2},          {VK_F3, Key::kF3},       {VK_F4, Key::kF4},
+    {VK_F5, Key::kF5},          {VK_F6, Key::kF6},       {VK_F7, Key::kF7},
+    {VK_F8, Key::kF8},          {VK_F9, Key::kF9},       {VK_F10, Key::kF10},
 };
 
 }  // namespace
 
 std::string KeyTextForVirtualKey(unsigned virtual_key) {
   for (const VirtualKey& k : kVirtualKeys) {
-    if (k.key != virtual_key) continue;
-    return k.text ? std::string(1, k.text) : std::string{'\0', k.scan_code};
+    if (k.code == virtual_key) return std::string(KeyText(k.key));
   }
   return "";
 }

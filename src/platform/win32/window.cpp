@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_buffer.h"
+#include "platform/paced_window.h"
 #include "platform/picture_scale.h"
 #include "platform/win32/keys.h"
 #include "platform/window.h"
@@ -27,15 +27,6 @@
 namespace bombdrop {
 namespace {
 
-// A delay that has fallen this far behind the clock (a slow machine, a long drawing) is not
-// made up by hurrying the following ones.
-constexpr std::int64_t kLargestLagUs = 100000;
-// How long a delay sleeps at most before it looks at the window again.
-constexpr std::int64_t kEventIntervalUs = 4000;
-// Polls in a row, with no delay between them, after which the program is only waiting for a key.
-constexpr int kBriefPolls = 50;
-// How often the picture is looked at for changes while the program waits for a key.
-constexpr std::int64_t kIdleLookUs = 100000;
 // The smallest client area the window can be given.
 constexpr int kMinimumWidth = 160, kMinimumHeight = 120;
 
@@ -104,15 +95,13 @@ const bool attached_to_console = [] {
   return true;
 }();
 
-class Win32Backend : public Backend {
+class Win32Backend : public PacedWindow {
  public:
   ~Win32Backend() override { Shutdown(); }
 
   // Opens the window; on failure the reason is in `error`.
   bool Open(std::string& error);
 
-  void Wait(std::int64_t counts, const Surface& surface) override;
-  std::string TakeKey(const Surface& surface) override;
   void AwaitStopKey(const Surface& surface) override;
   [[noreturn]] void End(int status, const Surface& surface) override;
 
@@ -120,18 +109,20 @@ class Win32Backend : public Backend {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l);
   LRESULT Handle(UINT message, WPARAM w, LPARAM l);
 
-  std::int64_t Now() const;
-  std::int64_t TicksOf(std::int64_t microseconds) const;
-  // Sleeps until the performance counter reaches `ticks`, or a message arrives.
-  void SleepUntil(std::int64_t ticks);
+  // The performance counter in µs.
+  std::int64_t NowUs() override;
+  // Sleeps until the performance counter reaches `until_us`, or a message arrives.
+  void SleepUntil(std::int64_t until_us) override;
+  void PumpEvents() override;
+  // Shows the picture if it changed and its frame is due.
+  std::int64_t ShowIfDue(const Surface& surface, std::int64_t now_us) override;
+
   void PumpMessages();
   void QueueKey(std::string key, bool repeat);
   void EndIfClosed();
   void ToggleFullScreen();
   void ReadRefreshRate();
   void Shutdown();
-  // Shows the picture if it may have changed and one refresh has passed since the last frame.
-  void ShowIfDue(const Surface& surface);
   void Show(const Surface& surface);
   void Paint(HDC dc);
 
@@ -145,20 +136,14 @@ class Win32Backend : public Backend {
   PixelRect scaled_rect_;
   PictureRows unscaled_;  // rows of shown_ that scaled_ does not show yet
 
-  Surface shown_;
-  bool shown_valid_ = false;
-  bool redraw_ = true;          // the window needs painting even if the picture did not change
-  std::int64_t last_look_ = 0;  // when the picture was last looked at for changes
-  std::int64_t frame_gap_ = 0;  // the least time from that look to the next
-  std::int64_t frame_interval_ = 0;
-  std::int64_t show_cost_ = 0;  // how long showing a frame takes here, smoothed
-  std::int64_t deadline_ = 0;   // where the counted delays have brought the program's time
+  bool redraw_ = true;              // the window needs painting even if the picture did not change
+  std::int64_t next_frame_us_ = 0;  // the earliest moment for the next frame
+  std::int64_t frame_interval_us_ = 16667;
+  std::int64_t show_cost_us_ = 0;  // how long showing a frame takes here, smoothed
 
   bool full_screen_ = false;
   WINDOWPLACEMENT placement_{};
 
-  KeyBuffer keys_;
-  int empty_polls_ = 0;  // polls that found no key since the last key or delay
   bool close_requested_ = false;
 };
 
@@ -167,7 +152,6 @@ bool Win32Backend::Open(std::string& error) {
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
   frequency_ = frequency.QuadPart;
-  frame_interval_ = frequency_ / 60;
 
   // A high-resolution timer wakes within a fraction of a millisecond; where the system has none
   // (before Windows 10 1803), the plain one with the system's timer set to a millisecond.
@@ -221,7 +205,8 @@ bool Win32Backend::Open(std::string& error) {
   ReadRefreshRate();
   console_window.store(window_);
   SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
-  deadline_ = last_look_ = Now();
+  RestartPace();
+  next_frame_us_ = NowUs();
   return true;
 }
 
@@ -240,70 +225,31 @@ void Win32Backend::Shutdown() {
   coarse_timer_ = false;
 }
 
-std::int64_t Win32Backend::Now() const {
+std::int64_t Win32Backend::NowUs() {
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
-  return now.QuadPart;
+  const std::int64_t ticks = now.QuadPart;
+  return ticks / frequency_ * 1000000 + ticks % frequency_ * 1000000 / frequency_;
 }
 
-std::int64_t Win32Backend::TicksOf(std::int64_t microseconds) const {
-  return microseconds / 1000000 * frequency_ + microseconds % 1000000 * frequency_ / 1000000;
-}
-
-void Win32Backend::SleepUntil(std::int64_t ticks) {
-  const std::int64_t left = ticks - Now();
+void Win32Backend::SleepUntil(std::int64_t until_us) {
+  if (until_us == kNever) {
+    MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    return;
+  }
+  const std::int64_t left = until_us - NowUs();
   if (left <= 0) return;
   // The timer counts in 100 ns units; negative means from now.
   LARGE_INTEGER due;
-  due.QuadPart = -std::max<std::int64_t>(1, left * 10000000 / frequency_);
+  due.QuadPart = -left * 10;
   if (!SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE)) return;
   MsgWaitForMultipleObjectsEx(1, &timer_, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   CancelWaitableTimer(timer_);
 }
 
-void Win32Backend::Wait(std::int64_t counts, const Surface& surface) {
-  empty_polls_ = 0;
-  const std::int64_t now = Now();
-  if (deadline_ < now - TicksOf(kLargestLagUs)) deadline_ = now;
-  deadline_ += TicksOf(counts * kMicrosecondsPerCount);
-  for (;;) {
-    PumpMessages();
-    EndIfClosed();
-    ShowIfDue(surface);
-    const std::int64_t t = Now();
-    if (t >= deadline_) return;
-    SleepUntil(std::min(deadline_, t + TicksOf(kEventIntervalUs)));
-  }
-}
-
-std::string Win32Backend::TakeKey(const Surface& surface) {
-  ShowIfDue(surface);
-  if (keys_.Empty()) {
-    PumpMessages();
-    // While there is no key, give the processor away for a millisecond. A program that does
-    // nothing but wait for a key shows the picture as it stands and sleeps until the window has
-    // news: nothing can change the picture meanwhile.
-    if (keys_.Empty() && !close_requested_) {
-      // The count stops at the limit: a program left at the menu for years does not wrap around.
-      empty_polls_ = std::min(empty_polls_ + 1, kBriefPolls + 1);
-      if (empty_polls_ > kBriefPolls) {
-        if (redraw_ || !shown_valid_ || surface.pixels != shown_.pixels ||
-            surface.palette != shown_.palette)
-          Show(surface);
-        MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-      } else {
-        SleepUntil(Now() + TicksOf(1000));
-      }
-      PumpMessages();
-    }
-    EndIfClosed();
-    // Waiting for a key is no counted delay: the next delay counts from now.
-    deadline_ = Now();
-    if (keys_.Empty()) return "";
-  }
-  empty_polls_ = 0;
-  std::string key = keys_.Take();
-  return key;
+void Win32Backend::PumpEvents() {
+  PumpMessages();
+  EndIfClosed();
 }
 
 void Win32Backend::AwaitStopKey(const Surface& surface) {
@@ -311,7 +257,7 @@ void Win32Backend::AwaitStopKey(const Surface& surface) {
   keys_.Clear();
   Show(surface);
   while (keys_.Empty() && !close_requested_) {
-    SleepUntil(Now() + TicksOf(100000));
+    SleepUntil(NowUs() + 100000);
     PumpMessages();
     if (redraw_) Show(surface);
   }
@@ -340,7 +286,7 @@ void Win32Backend::QueueKey(std::string key, bool repeat) {
 }
 
 void Win32Backend::EndIfClosed() {
-  if (close_requested_) End(0, shown_);
+  if (close_requested_) End(0, shown_.Picture());
 }
 
 LRESULT CALLBACK Win32Backend::WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -464,33 +410,24 @@ void Win32Backend::ReadRefreshRate() {
     ReleaseDC(window_, dc);
   }
   if (hz <= 1) hz = 60;  // 0 and 1 stand for the hardware's default
-  frame_interval_ = frequency_ / hz;
+  frame_interval_us_ = 1000000 / hz;
 }
 
-void Win32Backend::ShowIfDue(const Surface& surface) {
-  const std::int64_t now = Now();
-  // While the program only waits for a key the picture rarely changes: look less often.
-  const std::int64_t gap =
-      empty_polls_ > kBriefPolls ? std::max(frame_gap_, TicksOf(kIdleLookUs)) : frame_gap_;
-  if (now - last_look_ < gap) return;
-  last_look_ = now;
-  frame_gap_ = frame_interval_;
-  const bool changed =
-      !shown_valid_ || surface.pixels != shown_.pixels || surface.palette != shown_.palette;
-  if (!changed && !redraw_) return;
+std::int64_t Win32Backend::ShowIfDue(const Surface& surface, std::int64_t now_us) {
+  if (!redraw_ && shown_.Same(surface)) return kNever;
+  if (now_us < next_frame_us_) return next_frame_us_;
   Show(surface);
-  show_cost_ = (show_cost_ * 3 + (Now() - now)) / 4;
+  show_cost_us_ = (show_cost_us_ * 3 + (NowUs() - now_us)) / 4;
   // Where a frame is dear, fewer frames keep it from eating into the delays: showing takes at
-  // most a third of the time, and the animation keeps its pace.
-  frame_gap_ = std::max(frame_interval_, show_cost_ * 3);
+  // most a third of the time, and the animation keeps its pace. After a pause the next change is
+  // shown at once.
+  next_frame_us_ = now_us + std::max(frame_interval_us_, show_cost_us_ * 3);
+  return kNever;
 }
 
 void Win32Backend::Show(const Surface& surface) {
-  unscaled_ |= RowsChangedSince(shown_, shown_valid_, surface);
-  if (unscaled_.any()) {
-    shown_ = surface;
-    shown_valid_ = true;
-  }
+  unscaled_ |= shown_.ChangedRows(surface);
+  if (unscaled_.any()) shown_.Remember(surface);
   if (const HDC dc = GetDC(window_)) {
     Paint(dc);
     ReleaseDC(window_, dc);
@@ -504,7 +441,7 @@ void Win32Backend::Paint(HDC dc) {
   GetClientRect(window_, &client);
   const PixelRect rect = PictureRect(client.right, client.bottom);
   const auto black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-  if (rect.width <= 0 || !shown_valid_) {
+  if (rect.width <= 0 || !shown_.Valid()) {
     FillRect(dc, &client, black);
     return;
   }
@@ -524,7 +461,7 @@ void Win32Backend::Paint(HDC dc) {
     scaled_rect_ = rect;
   }
   if (resized || unscaled_.any()) {
-    scaler_.WriteRows(scaler_.MixRows(shown_, unscaled_), scaled_.data(), rect.width * 4);
+    scaler_.WriteRows(scaler_.MixRows(shown_.Picture(), unscaled_), scaled_.data(), rect.width * 4);
     unscaled_.reset();
   }
   // Drawn pixel for pixel: the picture is at its size already, GDI only copies it.
