@@ -26,8 +26,9 @@
 EM_ASYNC_JS(void, page_sleep, (double ms), {
   await Module.bombdrop.sleep(ms);
 });
-EM_JS(void, page_start, (), {
+EM_JS(void, page_start, (const char* title), {
   Module.bombdrop.start({
+    title: UTF8ToString(title),
     layout: function(width, height) {
       var at = _bombdrop_layout(width, height) >> 2;
       return Array.from(HEAP32.subarray(at, at + 6));
@@ -403,11 +404,11 @@ EMSCRIPTEN_KEEPALIVE const void* bombdrop_next_frame() {
 namespace bombdrop {
 
 // The page's back end in place of a window: the program's entry point is the same everywhere.
-std::unique_ptr<Backend> OpenWindowBackend() {
+std::unique_ptr<Backend> OpenWindowBackend(const std::string& title) {
   auto backend = std::make_unique<BrowserBackend>();
   the_backend = backend.get();
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, OnKeyDown);
-  page_start();
+  page_start(title.c_str());
   return backend;
 }
 

@@ -158,7 +158,7 @@ class WindowBackend : public Backend {
   ~WindowBackend() override { Shutdown(); }
 
   // Opens the window; on failure the reason is in `error` and SDL is released again.
-  bool Open(std::string& error);
+  bool Open(const std::string& title, std::string& error);
 
   void Wait(std::int64_t counts, const Surface& surface) override;
   std::string TakeKey(const Surface& surface) override;
@@ -208,9 +208,7 @@ class WindowBackend : public Backend {
   SDL_Rect windowed_{};       // the window's place before that
 };
 
-constexpr char kTitle[] = "Задание 5";
-
-bool WindowBackend::Open(std::string& error) {
+bool WindowBackend::Open(const std::string& title, std::string& error) {
   WatchForEndSignals();
   const DisplayAnswerWatch watch;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // see WatchForEndSignals
@@ -228,8 +226,8 @@ bool WindowBackend::Open(std::string& error) {
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
   const PixelSize size = DefaultWindowSize(usable.w, usable.h);
   // Hidden until it knows how it draws: a renderer may have to make the window anew.
-  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                             size.height,
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             size.width, size.height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!window_ || !ChooseOutput()) {
     error = std::string("bombdrop: cannot open a window: ") + SDL_GetError();
@@ -238,7 +236,7 @@ bool WindowBackend::Open(std::string& error) {
   }
   x11::Attach(window_);
   x11::Guard();
-  x11::SetLegacyTitle(kTitle);
+  x11::SetLegacyTitle(title.c_str());
   window_manager_full_screen_ = x11::WindowManagerOffersFullScreen();
   ReadLimits();
   SDL_SetWindowMinimumSize(window_, 160, 120);
@@ -541,11 +539,11 @@ bool WindowBackend::Show(const Surface& surface, const Rows& changed) {
 
 }  // namespace
 
-std::unique_ptr<Backend> OpenWindowBackend() {
+std::unique_ptr<Backend> OpenWindowBackend(const std::string& title) {
   OpenMissingStandardStreams();
   auto backend = std::make_unique<WindowBackend>();
   std::string error;
-  if (!backend->Open(error)) {
+  if (!backend->Open(title, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return nullptr;
   }

@@ -26,6 +26,17 @@
 namespace bombdrop {
 namespace {
 
+// The window's title as Windows takes it: UTF-16.
+std::wstring WideText(const std::string& utf8) {
+  const int length =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+  if (length > 0)
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                        length);
+  return wide;
+}
+
 // A delay that has fallen this far behind the clock (a slow machine, a long drawing) is not
 // made up by hurrying the following ones.
 constexpr std::int64_t kLargestLagUs = 100000;
@@ -98,7 +109,7 @@ class Win32Backend : public Backend {
   ~Win32Backend() override { Shutdown(); }
 
   // Opens the window; on failure the reason is in `error`.
-  bool Open(std::string& error);
+  bool Open(const std::string& title, std::string& error);
 
   void Wait(std::int64_t counts, const Surface& surface) override;
   std::string TakeKey(const Surface& surface) override;
@@ -151,7 +162,7 @@ class Win32Backend : public Backend {
   bool close_requested_ = false;
 };
 
-bool Win32Backend::Open(std::string& error) {
+bool Win32Backend::Open(const std::string& title, std::string& error) {
   DeclareDpiAware();
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
@@ -198,8 +209,8 @@ bool Win32Backend::Open(std::string& error) {
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
   const int x = work.left + std::max(0, static_cast<int>(work.right - work.left - width) / 2);
   const int y = work.top + std::max(0, static_cast<int>(work.bottom - work.top - height) / 2);
-  window_ = CreateWindowExW(0, kClassName, L"Задание 5", WS_OVERLAPPEDWINDOW, x, y, width, height,
-                            nullptr, nullptr, instance, this);
+  window_ = CreateWindowExW(0, kClassName, WideText(title).c_str(), WS_OVERLAPPEDWINDOW, x, y,
+                            width, height, nullptr, nullptr, instance, this);
   if (!window_) {
     error = "the window cannot be created (error " + std::to_string(GetLastError()) + ")";
     return false;
@@ -530,10 +541,10 @@ void Win32Backend::Paint(HDC dc) {
 
 }  // namespace
 
-std::unique_ptr<Backend> OpenWindowBackend() {
+std::unique_ptr<Backend> OpenWindowBackend(const std::string& title) {
   auto backend = std::make_unique<Win32Backend>();
   std::string error;
-  if (!backend->Open(error)) {
+  if (!backend->Open(title, error)) {
     std::fprintf(stderr, "bombdrop: cannot open a window: %s\n", error.c_str());
     return nullptr;
   }
