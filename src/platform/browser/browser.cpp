@@ -70,6 +70,15 @@ EM_JS(void, page_drop_judged, (double height, double distance, double right_dist
                                 hit: hit !== 0, began: began, confirmed: confirmed});
   }
 });
+EM_JS(int, page_has_errands, (), {
+  return Module.bombdrop.errandsWaiting() ? 1 : 0;
+});
+EM_ASYNC_JS(void, page_after_frame, (), {
+  await Module.bombdrop.afterFrame();
+});
+EM_JS(void, page_run_errands, (), {
+  Module.bombdrop.runErrands();
+});
 EM_ASYNC_JS(void, page_stay_ended, (), {
   await new Promise(function() {});
 });
@@ -140,6 +149,7 @@ class BrowserBackend : public Backend {
   void DropJudged(const DropRecord& drop) override {
     page_drop_judged(drop.height, drop.distance, drop.right_distance, drop.hit ? 1 : 0,
                      entry_opened_ms_, distance_confirmed_ms_);
+    errands_due_ = true;
   }
 
   void QueueKey(std::string key, bool repeat);
@@ -148,6 +158,7 @@ class BrowserBackend : public Backend {
 
  private:
   void Look(const Surface& surface);
+  void RunErrands(const Surface& surface);
   void ShowNow(const Surface& surface);
   void TellWords(const Surface& surface);
   const void* Convert(const Surface& surface, const PictureRows& rows);
@@ -173,6 +184,9 @@ class BrowserBackend : public Backend {
   bool ended_ = false;
   double entry_opened_ms_ = 0;
   double distance_confirmed_ms_ = 0;
+  // The page has work that may hold the program up (a learning platform's calls): it is done
+  // at the first wait for a key after the start and after each drop's verdict.
+  bool errands_due_ = true;
 
   // What the page learns when the program waits for a key (for the tests of the page).
   const bool hold_at_polls_;
@@ -216,6 +230,7 @@ void BrowserBackend::Wait(std::int64_t counts, const Surface& surface) {
 
 std::string BrowserBackend::TakeKey(const Surface& surface) {
   Look(surface);
+  if (errands_due_) RunErrands(surface);
   if (keys_.Empty()) {
     TellWords(surface);
     if (hold_at_polls_) {
@@ -246,6 +261,18 @@ std::string BrowserBackend::TakeKey(const Surface& surface) {
   return key;
 }
 
+// The page's work is done where the pupil does not wait for the program: the picture the
+// program waits at (the first one, a verdict) is on the screen, and the key that answers it is not
+// read yet (a key typed ahead waits in the buffer, as do keys typed meanwhile).
+void BrowserBackend::RunErrands(const Surface& surface) {
+  errands_due_ = false;
+  if (!page_has_errands()) return;
+  ShowNow(surface);
+  page_after_frame();
+  page_run_errands();
+  deadline_ = emscripten_get_now();
+}
+
 void BrowserBackend::AwaitStopKey(const Surface& surface) {
   keys_.Clear();
   ShowNow(surface);
@@ -262,7 +289,7 @@ void BrowserBackend::End(int status, const Surface& surface) {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, nullptr);
   page_program_ended(status);
   // The program's stack is put away and never taken up again: nothing of it runs any more, and
-  // starting again loads the page anew.
+  // starting again starts a program of its own in the same page (web/start.js).
   for (;;) page_stay_ended();
 }
 
