@@ -2,7 +2,9 @@
 // those of the task, and the option is read alike by every front of the program.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,30 @@ TEST(Variants, PicturesAreThoseOfTheTaskAtTheSameHeight) {
     EXPECT_EQ(a.text, b.text) << "variant " << c.variant;
   }
 }
+
+#ifdef BOMBDROP_GUIDE
+// The teachers' guide's table (scripts/variant-table writes it) is what the program shows.
+TEST(Variants, TheGuidesTableOfFirstHeightsIsTheProgramsOwn) {
+  std::ifstream file(BOMBDROP_GUIDE);
+  std::stringstream guide;
+  guide << file.rdbuf();
+  const std::string text = guide.str();
+  const std::size_t from = text.find("<!-- variants -->"), to = text.find("<!-- /variants -->");
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  const std::string table = text.substr(from, to - from);
+  static const std::regex cell(R"(\| ([0-9]+) \| ([0-9]+) )");
+  int rows = 0;
+  for (auto it = std::sregex_iterator(table.begin(), table.end(), cell);
+       it != std::sregex_iterator(); ++it, ++rows) {
+    const int variant = std::stoi((*it)[1]);
+    const std::vector<int> first = HeightsShown("space space down enter text:s1", variant);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(std::stoi((*it)[2]), first[0]) << "variant " << variant;
+  }
+  EXPECT_EQ(rows, 30);
+}
+#endif
 
 TEST(Variants, SeedsSpreadTheNumbersOverTheGeneratorsRange) {
   EXPECT_EQ(VariantSeed(1), 2654435761u / 256);
