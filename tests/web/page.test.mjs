@@ -76,8 +76,8 @@ describe("a whole session in the page", () => {
     assert.equal(await page.evaluate(() => document.getElementById("restart").hidden), false);
     assert.deepEqual(page.problems, []);
 
-    // Starting again begins at the intro.
-    await Promise.all([page.waitForNavigation(), page.click("#restart")]);
+    // Starting again begins at the intro, in the same page.
+    await page.click("#restart");
     await waitForHold(page, 0);
     await expectPicture(page, "intro", "started again, the intro");
     await page.close();
@@ -261,6 +261,41 @@ describe("a touch device", () => {
       await page.close();
     } finally {
       touchReferences.remove();
+    }
+  });
+});
+
+describe("variants in the page", () => {
+  test("?variant=N: the pictures as the replay's of that variant, the title names it; a bad value is refused beside the picture", { timeout: 120000 }, async () => {
+    const tokens = "space space down enter snap:entry type:230 enter snap:verdict";
+    for (const variant of [1, 2, 999]) {
+      const refs = makeReferences(tokens, variant);
+      try {
+        const page = await openPage(chromium.browser, server.url(`?hold&variant=${variant}`));
+        assert.equal(await page.title(), `Задание 5 — вариант ${variant}`);
+        let keysTaken = 0;
+        await waitForHold(page, 0);
+        for (const [keys, name] of [[["space", "space", "down", "enter"], "entry"], [["type:230", "enter"], "verdict"]]) {
+          keysTaken += await typeKeys(page, keys);
+          await waitForHold(page, keysTaken);
+          const { rgb } = await readCanvas(page);
+          assert.equal(differences(rgb, refs.rgb(name)).count, 0, `variant ${variant}, ${name}`);
+        }
+        assert.deepEqual(page.problems, []);
+        await page.close();
+      } finally {
+        refs.remove();
+      }
+    }
+    for (const bad of ["1000", "-3", "7x", ""]) {
+      // No picture comes: the page is opened without waiting for one.
+      const page = await chromium.browser.newPage();
+      await page.goto(server.url(`?variant=${encodeURIComponent(bad)}`), { waitUntil: "load" });
+      await page.waitForFunction(() => !document.getElementById("notice").hidden, { timeout: 10000 });
+      const notice = await page.evaluate(() => document.getElementById("notice").textContent);
+      assert.match(notice, /^bombdrop: (the variant is a whole number from 0 to 999|no value)/, `?variant=${bad}`);
+      assert.equal(await page.evaluate(() => Module.bombdrop.stats.frames), 0, `?variant=${bad}: nothing runs`);
+      await page.close();
     }
   });
 });
