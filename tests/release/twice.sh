@@ -96,8 +96,9 @@ find "$unpacked/deb" -name '*.gz' -exec gzip -d {} +
 tar -xzf "$dist/bombdrop-$version-linux-x86_64.tar.gz" -C "$unpacked/linux"
 tar -xzf "$dist/bombdrop-$version-source.tar.gz" -C "$unpacked/source"
 cp "$dist/bombdrop-$version.html" "$unpacked/"
-# Addresses in the domain kept for examples, which lead nowhere.
-placeholder='[A-Za-z0-9-][.]example([/:>" ]|$)'
+# The project's own placeholder, and web addresses in the domain kept for examples: both lead
+# nowhere. (The package's maintainer is the commit's author unless the release names one.)
+placeholder='bombdrop[.]example|https?://[^ ]*[.]example([/:>" ]|$)'
 found=$(grep -rlaE "$placeholder" "$unpacked" | sed "s|^$unpacked/||" || true)
 if [ -z "$found" ]; then
   pass "no file of the release names a placeholder address"
@@ -113,7 +114,7 @@ fi
 # The source archive is the commit's tree, file for file, under bombdrop-VERSION/.
 if [ "$(ls "$unpacked/source")" = "bombdrop-$version" ] &&
    [ "$(cd "$unpacked/source/bombdrop-$version" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)" = \
-     "$(git -C "$one" ls-files | LC_ALL=C sort)" ]; then
+     "$(git -C "$one" -c core.quotePath=false ls-files | LC_ALL=C sort)" ]; then
   pass "the source archive holds the commit's files under bombdrop-$version/"
 else
   fail "the source archive holds the commit's files under bombdrop-$version/"
@@ -257,6 +258,13 @@ PY
     fail "$exe: its time stamp is SOURCE_DATE_EPOCH and its checksum is right"
   fi
 done
+
+# --- The README's sizes ---------------------------------------------------------------------------
+if (cd "$one" && scripts/sizes --check dist); then
+  pass "README.md's table of sizes is that of this release (within 2 %)"
+else
+  fail "README.md's table of sizes is that of this release (within 2 %): scripts/sizes after scripts/release remakes it"
+fi
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
