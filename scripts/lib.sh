@@ -15,9 +15,12 @@ bombdrop_jobs() {
   echo "$jobs"
 }
 
+# Without git (a tree unpacked from the source archive) the time of CMakeLists.txt, which the
+# archive gives every file: the commit's time again.
 bombdrop_epoch() {
   if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    SOURCE_DATE_EPOCH=$(git -C "${1:-.}" log -1 --format=%ct 2>/dev/null || echo 315532800)
+    SOURCE_DATE_EPOCH=$(git -C "${1:-.}" log -1 --format=%ct 2>/dev/null ||
+      stat -c %Y "${1:-.}/CMakeLists.txt" 2>/dev/null || echo 315532800)
   fi
   export SOURCE_DATE_EPOCH
 }
