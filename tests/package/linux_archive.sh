@@ -5,6 +5,7 @@
 # its bombdrop-replay writes the same PNG file as the replay runner of this machine's build.
 #   sh tests/package/linux_archive.sh ARCHIVE NATIVE-REPLAY
 # Exits with 77 (skipped) where no such system can be made or the picture tools are missing.
+# KEEP=1 leaves the test's folder in the clean system, its pictures and logs in work/.
 set -eu
 archive=$1 replay=$2
 here=$(cd "$(dirname "$0")" && pwd)
