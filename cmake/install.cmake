@@ -34,6 +34,21 @@ if(BOMBDROP_TESTS)
 endif()
 
 if(NOT WIN32)
+  # Who answers for the package (its Maintainer, the changelog's signature) and its home page,
+  # as the release gives them (scripts/release): by default the author of the commit built, and
+  # no home page.
+  set(BOMBDROP_HOMEPAGE "" CACHE STRING "The program's home page, if it has one (an https:// address)")
+  set(BOMBDROP_MAINTAINER "" CACHE STRING "Who answers for the package: \"Name <address>\"")
+  set(maintainer "${BOMBDROP_MAINTAINER}")
+  if(NOT maintainer)
+    execute_process(COMMAND git -C "${CMAKE_SOURCE_DIR}" log -1 "--format=%an <%ae>"
+                    OUTPUT_VARIABLE maintainer OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
+  if(NOT maintainer MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
+    message(WARNING "No maintainer for the package: give -DBOMBDROP_MAINTAINER=\"Name <address>\"")
+    set(maintainer "The bombdrop developers <bombdrop@localhost>")
+  endif()
+  set(BOMBDROP_MAINTAINER "${maintainer}")
   # The version is set once, in project(); the records of releases (the changelog's latest entry,
   # the metadata's latest release) must name it, or the package would say two versions.
   file(STRINGS packaging/changelog latest_entry LIMIT_COUNT 1)
@@ -56,7 +71,17 @@ if(NOT WIN32)
   foreach(page man/bombdrop.1 man/bombdrop-replay.1 man/ru/bombdrop.1)
     configure_file("packaging/${page}.in" "${CMAKE_BINARY_DIR}/packaging/${page}" @ONLY)
   endforeach()
-  configure_file(packaging/changelog "${CMAKE_BINARY_DIR}/packaging/changelog" COPYONLY)
+  configure_file(packaging/changelog "${CMAKE_BINARY_DIR}/packaging/changelog" @ONLY)
+  configure_file(packaging/copyright "${CMAKE_BINARY_DIR}/packaging/copyright" @ONLY)
+  # The metadata names a home page only when the release has one (scripts/release).
+  set(metainfo_url "")
+  if(BOMBDROP_HOMEPAGE)
+    set(metainfo_url "  <url type=\"homepage\">${BOMBDROP_HOMEPAGE}</url>\n")
+  endif()
+  string(REPLACE "  <categories>" "${metainfo_url}  <categories>" metainfo "${metainfo}")
+  file(WRITE "${CMAKE_BINARY_DIR}/packaging/${BOMBDROP_APP_ID}.metainfo.xml" "${metainfo}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               "${CMAKE_SOURCE_DIR}/packaging/${BOMBDROP_APP_ID}.metainfo.xml")
   foreach(source man/bombdrop.1 man/bombdrop-replay.1 man/ru/bombdrop.1 changelog)
     set(input "${CMAKE_BINARY_DIR}/packaging/${source}")
     set(output "${BOMBDROP_GZIPPED}/${source}.gz")
@@ -86,13 +111,13 @@ if(NOT WIN32)
     endif()")
   install(FILES "packaging/${BOMBDROP_APP_ID}.desktop"
           DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
-  install(FILES "packaging/${BOMBDROP_APP_ID}.metainfo.xml"
+  install(FILES "${CMAKE_BINARY_DIR}/packaging/${BOMBDROP_APP_ID}.metainfo.xml"
           DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
   install(DIRECTORY "${BOMBDROP_ICON_DIR}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor")
   install(FILES "${BOMBDROP_GZIPPED}/man/bombdrop.1.gz" "${BOMBDROP_GZIPPED}/man/bombdrop-replay.1.gz"
           DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
   install(FILES "${BOMBDROP_GZIPPED}/man/ru/bombdrop.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/ru/man1")
-  install(FILES packaging/copyright "${BOMBDROP_GZIPPED}/changelog.gz"
+  install(FILES "${CMAKE_BINARY_DIR}/packaging/copyright" "${BOMBDROP_GZIPPED}/changelog.gz"
           DESTINATION "${CMAKE_INSTALL_DOCDIR}")
   # The teachers' guide, a web page with its picture inside, where the package's documentation
   # goes.
@@ -118,10 +143,12 @@ pixels and 16 colours.
 .
 bombdrop-replay runs the same program without a window, fed by a script of
 keys, and writes snapshots of its screen as PNG files.")
-  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The bombdrop developers <bombdrop@bombdrop.example>")
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BOMBDROP_MAINTAINER}")
   set(CPACK_DEBIAN_PACKAGE_SECTION education)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://bombdrop.example/")
+  if(BOMBDROP_HOMEPAGE)
+    set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${BOMBDROP_HOMEPAGE}")
+  endif()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   # The dependencies come from the shared libraries the programs link.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

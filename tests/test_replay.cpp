@@ -187,7 +187,8 @@ TEST(FontFile, EmbeddedGlyphsAreTheConsoleFontsOwn) {
 }
 
 int RunReplayTool(const std::string& arguments) {
-  const std::string command = std::string(BOMBDROP_REPLAY) + " " + arguments + " 2>/dev/null";
+  const std::string command =
+      "'" + std::string(BOMBDROP_REPLAY) + "' " + arguments + " 2>/dev/null";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -78,8 +78,8 @@ class HostileRun : public ::testing::Test {
 
   // `shell` comes before the runner in the same sh, for limits set with ulimit and trap.
   Run Replay(const std::string& arguments, const std::string& shell = "") {
-    const std::string command = "cd '" + dir_.string() + "' && " + shell + " exec " +
-                                BOMBDROP_REPLAY + " " + arguments + " >stdout 2>stderr";
+    const std::string command = "cd '" + dir_.string() + "' && " + shell + " exec '" +
+                                BOMBDROP_REPLAY + "' " + arguments + " >stdout 2>stderr";
     const int status = std::system(command.c_str());
     Run run{-1, ReadFile(dir_ / "stdout"), ReadFile(dir_ / "stderr")};
     if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
@@ -481,7 +481,7 @@ TEST_F(HostileRun, EachFailureSaysWhichItIsAndWhy) {
 
   // Lost output is a failure too: the usage and the version into a full disk.
   for (const char* argument : {"--help", "--version"}) {
-    const std::string command = "cd '" + dir_.string() + "' && " + BOMBDROP_REPLAY + " " +
+    const std::string command = "cd '" + dir_.string() + "' && '" + BOMBDROP_REPLAY + "' " +
                                 argument + " >/dev/full 2>stderr";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << argument;

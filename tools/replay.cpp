@@ -26,6 +26,19 @@ constexpr const char* kUsage =
     "written at the moment a snap: would be, as DIR/NAME.txt: the 80x25 text grid as the\n"
     "program printed it, 25 lines of UTF-8 with the blanks at their ends cut.\n"
     "\n"
+    "Tokens, taken in order, apart by blanks:\n"
+    "  space enter esc tab bksp        one key: Space, Enter, Esc, Tab, Backspace\n"
+    "  up down left right              an arrow key\n"
+    "  home end pgup pgdn ins del      Home, End, Page Up, Page Down, Insert, Delete\n"
+    "  f1 ... f10                      a function key\n"
+    "  type:TEXT                       one key for each character of TEXT (type:333, type:y)\n"
+    "  wait:MS                         what follows comes MS milliseconds of program time later\n"
+    "  snap:NAME                       once the keys so far are read: the screen as NAME.png\n"
+    "  shot:NAME                       the screen as NAME.png at once\n"
+    "  text:NAME                       as snap:, the screen's text as NAME.txt\n"
+    "Example: bombdrop-replay --keys \"space space down enter type:333 enter snap:hit\"\n"
+    "writes hit.png, the drop at 500 m after the answer 333.\n"
+    "\n"
     "The program's own options, as the window takes them:\n";
 
 constexpr const char* kUsageLimits =

@@ -10,14 +10,9 @@ deb="$(realpath "$1")"
 reference="$(cd "$(dirname "$0")/../.." && pwd)/docs/hit.png"
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-apt_get() {
-  tries=0
-  until $sudo apt-get -o DPkg::Lock::Timeout=600 "$@"; do
-    tries=$((tries + 1))
-    [ "$tries" -ge 3 ] && return 1
-    sleep 10
-  done
-}
+. "$(dirname "$0")/../../scripts/lib.sh"
+bombdrop_sudo=$sudo
+apt_get() { bombdrop_apt_get "$@"; }
 installed() {
   dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 ~ /^.i/ { print $2 }' | sort
 }

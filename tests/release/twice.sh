@@ -1,10 +1,14 @@
 #!/bin/sh
 # The release, built twice from two fresh clones of the commit checked out: in folders of
-# different names and depths (on different file systems where it can), with different umasks,
-# time zones and locales, one after the other (so at different times). Every file of the two dist/ folders must be the same bytes. Then, on
-# the first: SHA256SUMS verifies, the package's Depends ask for no more than Ubuntu 22.04 LTS has,
-# the Windows programs carry SOURCE_DATE_EPOCH as their time stamp and a right checksum, and the
-# Windows archive has the layout a teacher unpacks.
+# different names and depths (on different file systems where it can), the second with spaces
+# and Cyrillic in its path as a teacher's «Рабочий стол» has, with different umasks, time zones
+# and locales (plain C, where a path in Cyrillic is bytes, and UTF-8), one after the other (so at
+# different times). Every file of the two dist/ folders must be the same bytes. Then, on the
+# first: the seven files and SHA256SUMS are there and it verifies, no placeholder address is in
+# any of them, the package's Depends and the Linux archive's programs ask for no more than
+# Ubuntu 22.04 LTS has, the source archive is the commit's tree, the Windows programs carry
+# SOURCE_DATE_EPOCH as their time stamp and a right checksum, and the archives have the layout a
+# teacher unpacks.
 #   sh tests/release/twice.sh          (scripts/release --test)
 # The clones go under TMPDIR (or /tmp). When the two differ, diffoscope shows where.
 set -eu
@@ -41,10 +45,10 @@ build() {
   )
 }
 one="$work/a/bombdrop"
-two="$other/second-build/deeper/bombdrop-copy"
+two="$other/второй выпуск/Рабочий стол/bombdrop copy"
 mkdir -p "$(dirname "$one")" "$(dirname "$two")"
-build "$one" 022 UTC C
-build "$two" 077 Asia/Vladivostok C.UTF-8
+build "$one" 022 UTC C.UTF-8
+build "$two" 077 Asia/Vladivostok C
 
 # --- The same bytes -----------------------------------------------------------------------------
 files=$(cd "$one/dist" && LC_ALL=C ls)
@@ -65,11 +69,85 @@ for f in $files; do
   fi
 done
 dist="$one/dist"
-version=$(sed -n 's/^project(bombdrop VERSION \([0-9.]*\).*/\1/p' "$one/CMakeLists.txt")
+. "$root/scripts/lib.sh"
+version=$(bombdrop_version "$one")
 arch=$(dpkg --print-architecture)
-for f in "bombdrop-$version.html" "bombdrop-$version-windows.zip" "bombdrop_${version}_${arch}.deb"; do
+for f in "bombdrop-$version.html" "bombdrop-$version-scorm12.zip" "bombdrop-$version-site.zip" \
+  "bombdrop-$version-windows.zip" "bombdrop-$version-linux-x86_64.tar.gz" \
+  "bombdrop_${version}_${arch}.deb" "bombdrop-$version-source.tar.gz" SHA256SUMS; do
   if [ -s "$dist/$f" ]; then pass "dist/ holds $f"; else fail "dist/ holds $f"; fi
 done
+if [ "$(echo "$files" | wc -l)" -eq 8 ]; then
+  pass "dist/ holds seven files and SHA256SUMS"
+else
+  fail "dist/ holds seven files and SHA256SUMS: $(echo $files)"
+fi
+
+# --- Every file of the release, unpacked: no placeholder address ---------------------------------
+unpacked="$work/contents"
+mkdir -p "$unpacked/deb" "$unpacked/linux" "$unpacked/source"
+for z in "$dist"/*.zip; do
+  mkdir -p "$unpacked/$(basename "$z")"
+  unzip -q "$z" -d "$unpacked/$(basename "$z")"
+done
+dpkg-deb -x "$dist/bombdrop_${version}_${arch}.deb" "$unpacked/deb"
+dpkg-deb -e "$dist/bombdrop_${version}_${arch}.deb" "$unpacked/deb/DEBIAN"
+find "$unpacked/deb" -name '*.gz' -exec gzip -d {} +
+tar -xzf "$dist/bombdrop-$version-linux-x86_64.tar.gz" -C "$unpacked/linux"
+tar -xzf "$dist/bombdrop-$version-source.tar.gz" -C "$unpacked/source"
+cp "$dist/bombdrop-$version.html" "$unpacked/"
+# The project's own placeholder, and web addresses in the domain kept for examples: both lead
+# nowhere. (The package's maintainer is the commit's author unless the release names one.)
+placeholder='bombdrop[.]example|https?://[^ ]*[.]example([/:>" ]|$)'
+found=$(grep -rlaE "$placeholder" "$unpacked" | sed "s|^$unpacked/||" || true)
+if [ -z "$found" ]; then
+  pass "no file of the release names a placeholder address"
+else
+  fail "files of the release name a placeholder address: $(echo $found)"
+fi
+if [ -z "$(dpkg-deb -f "$dist/bombdrop_${version}_${arch}.deb" Homepage)" ] &&
+   ! grep -q '<url' "$unpacked/deb/usr/share/metainfo/org.bombdrop.bombdrop.metainfo.xml"; then
+  pass "without a home page given, the package and its metadata name none"
+else
+  fail "without a home page given, the package and its metadata name none"
+fi
+# The source archive is the commit's tree, file for file, under bombdrop-VERSION/.
+if [ "$(ls "$unpacked/source")" = "bombdrop-$version" ] &&
+   [ "$(cd "$unpacked/source/bombdrop-$version" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)" = \
+     "$(git -C "$one" -c core.quotePath=false ls-files | LC_ALL=C sort)" ]; then
+  pass "the source archive holds the commit's files under bombdrop-$version/"
+else
+  fail "the source archive holds the commit's files under bombdrop-$version/"
+fi
+for f in "deb/usr/share/doc/bombdrop/copyright" "windows.zip/bombdrop-$version/LICENSE.txt" \
+  "linux/bombdrop-$version-linux-x86_64/LICENSE.txt"; do
+  case "$f" in windows.zip/*) f="bombdrop-$version-$f" ;; esac
+  if grep -q "bombdrop-$version-source.tar.gz" "$unpacked/$f"; then
+    pass "$(basename "$f") in $(echo "$f" | cut -d/ -f1) names bombdrop-$version-source.tar.gz as the source"
+  else
+    fail "$(basename "$f") in $(echo "$f" | cut -d/ -f1) names bombdrop-$version-source.tar.gz as the source"
+  fi
+done
+
+# --- The Linux archive ----------------------------------------------------------------------------
+linux="$unpacked/linux/bombdrop-$version-linux-x86_64"
+if [ "$(ls "$unpacked/linux")" = "bombdrop-$version-linux-x86_64" ] &&
+   [ "$(cd "$linux" && LC_ALL=C ls | tr '\n' ' ')" = "LICENSE.txt bombdrop bombdrop-replay Руководство для учителя.html " ]; then
+  pass "the Linux archive holds bombdrop-$version-linux-x86_64/ with the programs, the guide and the licence"
+else
+  fail "the Linux archive holds bombdrop-$version-linux-x86_64/ with the programs, the guide and the licence: $(ls -R "$unpacked/linux" | tr '\n' ' ')"
+fi
+# Nothing but the C and C++ run-times, in versions Ubuntu 22.04 LTS has (its C library is 2.35).
+needed=$(for p in bombdrop bombdrop-replay; do readelf -d "$linux/$p" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'; done |
+  LC_ALL=C sort -u | tr '\n' ' ')
+newest=$(for p in bombdrop bombdrop-replay; do objdump -T "$linux/$p"; done | grep -o 'GLIBC_[0-9.]*' |
+  sed 's/GLIBC_//' | sort -uV | tail -n 1)
+if [ -z "$(echo "$needed" | tr ' ' '\n' | grep -vxE 'libc\.so\.6|libm\.so\.6|libstdc\+\+\.so\.6|libgcc_s\.so\.1|')" ] &&
+   dpkg --compare-versions "$newest" le 2.35; then
+  pass "the Linux programs need only $needed(the C library $newest at the newest)"
+else
+  fail "the Linux programs need only the C and C++ run-times of Ubuntu 22.04: $needed(the C library $newest)"
+fi
 
 # --- SHA256SUMS ---------------------------------------------------------------------------------
 listed=$(sed 's/^[0-9a-f]*  //' "$dist/SHA256SUMS" | LC_ALL=C sort | tr '\n' ' ')
@@ -180,6 +258,13 @@ PY
     fail "$exe: its time stamp is SOURCE_DATE_EPOCH and its checksum is right"
   fi
 done
+
+# --- The README's sizes ---------------------------------------------------------------------------
+if (cd "$one" && scripts/sizes --check dist); then
+  pass "README.md's table of sizes is that of this release (within 2 %)"
+else
+  fail "README.md's table of sizes is that of this release (within 2 %): scripts/sizes after scripts/release remakes it"
+fi
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

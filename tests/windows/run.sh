@@ -251,7 +251,8 @@ fi
 
 # The window program is no console program, yet its messages reach the console or pipe it was
 # started with, as UTF-8 where that is no console.
-version=$(sed -n 's/^project(bombdrop VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")
+. "$here/../../scripts/lib.sh"
+version=$(bombdrop_version "$here/../..")
 if [ "$(wine "$build/bombdrop.exe" --version 2>&1 </dev/null | tr -d '\r')" = "bombdrop $version" ]; then
   pass "bombdrop.exe --version prints \"bombdrop $version\""
 else
