@@ -385,6 +385,7 @@ TEST_F(HostileRun, ArgumentsOfTheRunner) {
       {"--keys space --script x.keys", 2, "", "give the tokens once"},
       {"--keys space --keys tab", 2, "", "give the tokens once"},
       {"--bogus", 2, "", "unknown argument '--bogus'"},
+      {"--help", 0, "--variant N  the variant of the task", ""},
       {"\"$(printf 'x\\033[2J')\"", 2, "", "unknown argument 'x\\x1b[2J'"},
   };
   for (const Case& c : cases) {
@@ -400,6 +401,18 @@ TEST_F(HostileRun, ArgumentsOfTheRunner) {
       EXPECT_NE(run.err.find(c.err), std::string::npos) << c.arguments << ": " << run.err;
     }
   }
+}
+
+// A variant that is none is refused before anything runs, wherever it stands among the arguments.
+TEST_F(HostileRun, VariantsOutsideTheRangeAreRefused) {
+  const std::string run = "--keys 'space snap:title' --out out ";
+  ExpectRefused("--variant 1000 " + run,
+                "the variant is a whole number from 0 to 999, not \"1000\"");
+  for (const char* value : {"-3", "7x", "' 7'", "+7", "0x7", "''", "00001", "7.0"})
+    ExpectRefused(run + "--variant " + value, "the variant is a whole number from 0 to 999, not");
+  ExpectRefused(run + "--variant", "no value after --variant");
+  const Run leading_zeros = Replay(run + "--variant 007");
+  EXPECT_EQ(leading_zeros.status, 0) << leading_zeros.err;
 }
 
 // Each hostile input with the status it must end with and the words its one line must hold: the

@@ -10,20 +10,25 @@
 
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "platform/options.h"
 #include "platform/stream_text.h"
 #include "replay_run.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: bombdrop-replay --keys \"TOKENS\" [--out DIR]\n"
-    "       bombdrop-replay --script FILE [--out DIR]\n"
+    "usage: bombdrop-replay --keys \"TOKENS\" [--out DIR] [--variant N]\n"
+    "       bombdrop-replay --script FILE [--out DIR] [--variant N]\n"
     "       bombdrop-replay --help | --version\n"
     "\n"
     "Runs the program without a window, fed by the key tokens, and writes each snap:NAME and\n"
     "shot:NAME as DIR/NAME.png (DIR defaults to the current folder). Each text:NAME is\n"
     "written at the moment a snap: would be, as DIR/NAME.txt: the 80x25 text grid as the\n"
     "program printed it, 25 lines of UTF-8 with the blanks at their ends cut.\n"
+    "\n"
+    "The program's own options, as the window takes them:\n";
+
+constexpr const char* kUsageLimits =
     "\n"
     "Limits: the tokens (or the script file) at most 1 MiB; the waits, and the program time of a\n"
     "run, at most 24 hours; a snapshot name at most 251 bytes of UTF-8, without control\n"
@@ -77,10 +82,19 @@ int Printed(bool written) {
 int Run(const std::vector<std::string>& args) {
   std::optional<std::string> keys, script_path;
   std::string folder = ".";
+  bombdrop::ProgramOptions program;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    std::string refusal;
+    const bombdrop::OptionTaken taken = bombdrop::TakeProgramOption(args, i, program, refusal);
+    if (taken == bombdrop::OptionTaken::kRefused) return Misuse(refusal);
+    if (taken == bombdrop::OptionTaken::kTaken) {
+      ++i;
+      continue;
+    }
     if (arg == "--help") {
-      return Printed(bombdrop::WriteToStream(stdout, kUsage));
+      return Printed(bombdrop::WriteToStream(
+          stdout, std::string(kUsage) + bombdrop::kProgramOptionsUsage + kUsageLimits));
     }
     if (arg == "--version") {
       return Printed(bombdrop::WriteToStream(stdout, "bombdrop-replay " BOMBDROP_VERSION "\n"));
@@ -113,7 +127,12 @@ int Run(const std::vector<std::string>& args) {
   if (!bombdrop::IsWritableFolder(folder))
     return Refuse(bombdrop::WithFileFailureReason("cannot write snapshots to folder " +
                                                   bombdrop::QuotedPathForMessage(folder)));
-  const bombdrop::ReplayResult result = bombdrop::RunReplay(*keys, folder, script_path.has_value());
+  bombdrop::ReplayOptions options;
+  options.folder = folder;
+  options.script = script_path.has_value();
+  options.keep_snapshots = false;
+  options.variant = program.variant;
+  const bombdrop::ReplayResult result = bombdrop::RunReplay(*keys, options);
   if (!result.error.empty()) Refuse(result.error);
   return result.status;
 }

@@ -46,7 +46,7 @@ ReplayResult RunReplay(std::string_view tokens, const ReplayOptions& options) {
     backend.KeepSnapshots(options.keep_snapshots);
     StartDisplay(backend);
     try {
-      RunProgram();
+      RunProgram(options.variant);
       result.status = 0;
     } catch (const ProgramEnd& end) {
       result.status = end.status;

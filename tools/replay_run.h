@@ -26,6 +26,7 @@ struct ReplayOptions {
   // Each costs a copy of the screen, so a run that only writes files keeps none.
   bool keep_snapshots = true;
   std::int64_t time_limit_us = -1;  // >= 0: the run ends at the first empty poll past it
+  int variant = 0;                  // the variant of the task, 0..999 (--variant)
 };
 
 ReplayResult RunReplay(std::string_view tokens, const ReplayOptions& options);

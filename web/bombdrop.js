@@ -1,6 +1,6 @@
 // The page around the program: the canvas and its place, frames in step with the display, the
 // sleeps of the program's delays and polls, full screen, the on-screen keys of a touch device and
-// the start again after the end. The program's side is src/platform/browser/browser.cpp; it
+// the start again after the end, a line of notice beside the picture. The program's side is src/platform/browser/browser.cpp; it
 // reaches this page through Module.bombdrop.
 (function () {
   "use strict";
@@ -15,6 +15,7 @@
   const fullScreen = document.getElementById("full-screen");
   const controls = document.getElementById("controls");
   const turnHint = document.getElementById("turn-hint");
+  const noticeLine = document.getElementById("notice");
 
   // The picture at its own size; the canvas on the page holds it enlarged by whole factors.
   const base = document.createElement("canvas");
@@ -79,7 +80,7 @@
     const keysShown = !touchKeys.hidden;
     // On a phone upright the picture is narrow: a line under it suggests turning the phone.
     turnHint.hidden = !(keysShown && height > width && width < 600);
-    const hintHeight = turnHint.hidden ? 0 : turnHint.offsetHeight;
+    const hintHeight = (turnHint.hidden ? 0 : turnHint.offsetHeight) + (noticeLine.hidden ? 0 : noticeLine.offsetHeight);
     // The grid's cells: the keys, the full-screen button, and after the end the button that
     // starts again, as wide as three keys.
     const cells = (keysShown ? touchKeys.children.length : 0) + (fullScreen.hidden ? 0 : 1) + (restart.hidden ? 0 : 3);
@@ -145,6 +146,8 @@
 
     start(lent) {
       program = lent;
+      document.title = lent.title;
+      screen.setAttribute("aria-label", lent.title);
       layout();
     },
 
@@ -193,6 +196,28 @@
 
     waitingForKey(keysTaken, lastKey, counts, ms) {
       page.waiting = { keysTaken, lastKey, counts, ms, at: performance.now() };
+    },
+
+    // Work of the page's that may hold the program up (scorm.js): the program asks for it where
+    // the pupil does not wait for it, after the frame of the picture it waits at.
+    errandsWaiting() {
+      return false;
+    },
+    runErrands() {},
+    afterFrame() {
+      return new Promise((resolve) => {
+        const later = () => setTimeout(resolve, 0);
+        if (document.hidden) later();
+        else requestAnimationFrame(later);
+      });
+    },
+
+    // One line beside the picture, for what the page must tell the pupil (each text once).
+    notice(text) {
+      if (noticeLine.textContent.split("\n").includes(text)) return;
+      noticeLine.textContent = noticeLine.textContent ? noticeLine.textContent + "\n" + text : text;
+      noticeLine.hidden = false;
+      layout();
     },
 
     programEnded(status) {
@@ -298,5 +323,16 @@
   fullScreen.addEventListener("pointerdown", (event) => event.preventDefault());
   lightWhilePressed(fullScreen);
 
-  restart.addEventListener("click", () => location.reload());
+  // Starting again: a new program in the same page, from its intro.
+  restart.addEventListener("click", () => {
+    ended = false;
+    program = null;
+    page.endStatus = null;
+    page.waiting = null;
+    restart.hidden = true;
+    if (touchUsed) touchKeys.hidden = false;
+    screen.focus();
+    layout();
+    page.launch();
+  });
 })();

@@ -3,9 +3,12 @@
 // around it) and, where there is none, calls nothing. The program tells the page of each drop
 // that has ended (src/platform/browser/browser.cpp, through Module.bombdrop.dropJudged).
 //
-// A platform never holds the program up: its calls are made after the next frame is drawn, a
-// call that fails or throws is noted in the console once for each error code and the page goes
-// on.
+// One session, however often the pupil starts again: it begins with the page and is finished
+// when the page is left. A platform never holds the program up: the page's calls wait until the
+// program waits for a key at a picture already on the screen (the first one, a verdict), and the
+// drop judged there is committed then, once. A call that fails or throws is noted in the console
+// once for each error code; a failure to record says so once beside the picture. A value that
+// cannot be read is left as the platform holds it.
 (function () {
   "use strict";
   const page = window.Module.bombdrop;
@@ -61,9 +64,15 @@
 
   let api = null; // the run-time while the page reports to it
   const noted = new Set();
+  let refusalShown = false;
 
-  // `code` is the run-time's error code, or what a call that threw said (`thrown` set).
-  function note(what, code, thrown = false) {
+  // `code` is the run-time's error code, or what a call that threw said (`thrown` set). A call
+  // that records (`records`) and fails means the gradebook misses the pupil's work from now on.
+  function note(what, code, thrown, records) {
+    if (records && !refusalShown) {
+      refusalShown = true;
+      page.notice("Результаты больше не записываются в журнал курса");
+    }
     if (noted.has(code)) return;
     noted.add(code);
     let text = "";
@@ -78,18 +87,19 @@
     console.warn(`bombdrop: the learning platform refused ${what}: ${error}`);
   }
 
-  // Calls `name`; a result other than "true" (or an empty value read) asks the run-time for its
-  // error code. Gives the call's result as text, "" when it threw.
+  // Calls `name`. A setter's result other than "true", or a getter's empty value, asks the
+  // run-time for its error code. Gives the call's result as text; null when it failed (threw, or
+  // a getter's error code says the value could not be read).
   function call(name, what, ...args) {
-    if (!api) return "";
+    if (!api) return null;
+    const getter = name === "LMSGetValue";
     let result;
     try {
       result = String(api[name](...args));
     } catch (error) {
-      note(what, error && error.message ? error.message : String(error), true);
-      return "";
+      note(what, error && error.message ? error.message : String(error), true, !getter);
+      return null;
     }
-    const getter = name === "LMSGetValue";
     if (getter ? result !== "" : result === "true") return result;
     let code = "";
     try {
@@ -97,13 +107,17 @@
     } catch (error) {
       code = "unknown";
     }
-    if (code !== "0" && code !== "") note(what, code);
-    else if (!getter) note(what, "none given");
-    return result;
+    if (getter) {
+      if (code === "0" || code === "") return result; // an empty value
+      note(what, code, false, false);
+      return null;
+    }
+    note(what, code !== "0" && code !== "" ? code : "none given", false, true);
+    return null;
   }
 
   const get = (element) => call("LMSGetValue", element, element);
-  const set = (element, value) => call("LMSSetValue", `${element} = ${value}`, element, value);
+  const set = (element, value) => call("LMSSetValue", `${element} = ${value}`, element, value) !== null;
 
   // --- SCORM 1.2 values ------------------------------------------------------------------------
 
@@ -124,16 +138,33 @@
     return `${two(hours)}:${two(minutes)}:${two(seconds)}.${two(hundredths % 100)}`;
   }
 
+  // --- The pupil's variant -------------------------------------------------------------------
+
+  const kVariants = 999;
+
+  // FNV-1a, 32 bits, of the UTF-8 bytes of `text`.
+  function fnv1a(text) {
+    let hash = 0x811c9dc5;
+    for (const byte of new TextEncoder().encode(text)) hash = Math.imul(hash ^ byte, 0x01000193) >>> 0;
+    return hash;
+  }
+
+  // Every pupil of a course his own heights, the same at every launch: variant 1..999 from the
+  // platform's id of the pupil.
+  const variantOf = (studentId) => 1 + (fnv1a(studentId) % kVariants);
+
   // --- The session ---------------------------------------------------------------------------
+
+  const kStatuses = ["passed", "completed", "failed", "incomplete", "browsed", "not attempted"];
 
   let found = false; // a run-time was there at the start
   let startedAt = 0;
-  let interactions = 0; // the next interaction's index
-  let best = -1; // the best score so far, the platform's earlier one included
+  let interactions = null; // the next interaction's index; null: unknown, and none are written
+  let best = -1; // the best score so far, the platform's earlier one included; null: unknown
   let passed = false;
   let finished = false;
-  const waiting = []; // drops not yet reported
-  let flushDue = false;
+  const errands = []; // calls that wait for a moment the pupil does not wait for
+  let commitDue = false;
 
   function begin() {
     api = findApi();
@@ -144,29 +175,41 @@
       return;
     }
     startedAt = Date.now();
-    // A pupil who comes back keeps a pass, the score and the drops already recorded.
-    passed = get("cmi.core.lesson_status") === "passed";
-    if (!passed) set("cmi.core.lesson_status", "incomplete");
-    const count = parseInt(get("cmi.interactions._count"), 10);
-    interactions = count > 0 ? count : 0;
-    const raw = parseFloat(get("cmi.core.score.raw"));
-    best = raw >= 0 && raw <= 100 ? raw : -1;
-    set("cmi.core.score.min", "0");
-    set("cmi.core.score.max", "100");
+    const studentId = get("cmi.core.student_id");
+    if (studentId) page.ownVariant = variantOf(studentId);
+    // A pupil who comes back keeps a pass, the score and the drops already recorded; what
+    // cannot be read is taken as the best the platform may hold.
+    const status = get("cmi.core.lesson_status");
+    passed = status === "passed";
+    const count = get("cmi.interactions._count");
+    interactions = count !== null && /^[0-9]+$/.test(count) ? Number(count) : null;
+    const raw = get("cmi.core.score.raw");
+    // A platform that gives no status (every SCORM 1.2 lesson has one) cannot be read at all: its
+    // empty score may hide a better one.
+    if (raw === null || !kStatuses.includes(status)) best = null;
+    else if (raw !== "" && Number(raw) >= 0 && Number(raw) <= 100) best = Number(raw);
+    errands.push(() => {
+      if (status === "not attempted") set("cmi.core.lesson_status", "incomplete");
+      set("cmi.core.score.min", "0");
+      set("cmi.core.score.max", "100");
+    });
   }
 
   function report(drop) {
-    const n = interactions++;
-    const at = `cmi.interactions.${n}.`;
-    set(at + "id", `drop-${n + 1}-h${Math.round(drop.height)}`);
-    set(at + "type", "numeric");
-    set(at + "time", clockTime(drop.began));
-    set(at + "student_response", String(Math.round(drop.distance)));
-    set(at + "correct_responses.0.pattern", String(Math.round(drop.rightDistance)));
-    set(at + "result", drop.hit ? "correct" : "wrong");
-    set(at + "latency", timespan(drop.confirmed - drop.began));
+    if (interactions !== null) {
+      const n = interactions++;
+      const at = `cmi.interactions.${n}.`;
+      const variant = page.variant ? `-v${page.variant}` : "";
+      set(at + "id", `drop-${n + 1}-h${Math.round(drop.height)}${variant}`);
+      set(at + "type", "numeric");
+      set(at + "time", clockTime(drop.began));
+      set(at + "student_response", String(Math.round(drop.distance)));
+      set(at + "correct_responses.0.pattern", String(Math.round(drop.rightDistance)));
+      set(at + "result", drop.hit ? "correct" : "wrong");
+      set(at + "latency", timespan(drop.confirmed - drop.began));
+    }
     const points = dropPoints(drop.distance, drop.rightDistance);
-    if (points > best) {
+    if (best !== null && points > best) {
       best = points;
       set("cmi.core.score.raw", String(points));
     }
@@ -174,49 +217,46 @@
       passed = true;
       set("cmi.core.lesson_status", "passed");
     }
-    call("LMSCommit", "the commit", "");
   }
 
-  function flush() {
-    flushDue = false;
-    while (waiting.length) report(waiting.shift());
+  // What waits, in order, and one commit for the drops among it.
+  function runErrands() {
+    while (errands.length) errands.shift()();
+    if (commitDue) {
+      commitDue = false;
+      call("LMSCommit", "the commit", "");
+    }
   }
 
+  // Once, when the page is left: what still waits, the session's time, the finish (which
+  // commits).
   function finish() {
     if (!api || finished) return;
-    flush();
+    commitDue = false;
+    runErrands();
     finished = true;
     set("cmi.core.session_time", timespan(Date.now() - startedAt));
     call("LMSFinish", "the finish", "");
     api = null;
   }
 
-  // After the frame that is due has been drawn (at once when the page is out of view, where no
-  // frames are drawn).
-  function afterFrame(work) {
-    const later = () => setTimeout(work, 0);
-    if (document.hidden) later();
-    else requestAnimationFrame(later);
-  }
+  page.errandsWaiting = () => api !== null && (errands.length > 0 || commitDue);
+  page.runErrands = () => {
+    if (api) runErrands();
+  };
 
   page.dropJudged = function (drop) {
-    if (!api || finished) return;
-    waiting.push(drop);
-    if (flushDue) return;
-    flushDue = true;
-    afterFrame(flush);
+    if (!api) return;
+    errands.push(() => report(drop));
+    commitDue = true;
   };
 
-  const programEnded = page.programEnded;
-  page.programEnded = function (status) {
-    programEnded.call(page, status);
-    afterFrame(finish);
-  };
   window.addEventListener("pagehide", finish);
 
   // For the tests of the page.
   page.scorm = {
     dropPoints,
+    variantOf,
     found: () => found,
   };
 

@@ -3,17 +3,20 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/scenario.h"
 #include "display/surface.h"
 #include "platform/message_quote.h"
+#include "platform/options.h"
 #include "platform/stream_text.h"
 #include "platform/window.h"
 
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: bombdrop [--help | --version]\n"
+    "Usage: bombdrop [--variant N]\n"
+    "       bombdrop --help | --version\n"
     "\n"
     "Opens the window of «Задание 5», a school physics task: a bomber at one of five\n"
     "heights, a tank, and the distance S at which a released bomb hits it. The program is\n"
@@ -23,9 +26,11 @@ constexpr char kUsage[] =
     "driven by the keyboard alone and needs a graphical display (an X server named by\n"
     "DISPLAY, or Wayland).\n"
 #endif
-    "\n"
-    "  --help     print this text and exit\n"
-    "  --version  print the version and exit\n"
+    "\n";
+
+constexpr char kUsageEnd[] =
+    "  --help       print this text and exit\n"
+    "  --version    print the version and exit\n"
     "\n"
     "Alt+Enter switches between the window and full screen; closing the window ends the program.\n";
 
@@ -37,33 +42,43 @@ int Printed(bool written) {
   return 1;
 }
 
+int Refuse(const std::string& message) {
+  bombdrop::WriteToStream(stderr, "bombdrop: " + message + "\n");
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace bombdrop;
-  if (argc > 1) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-      return Printed(WriteToStream(stdout, kUsage));
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  ProgramOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "--version") {
+      if (args.size() > 1) return Refuse("one option at a time (bombdrop --help lists them)");
+      if (arg == "--help")
+        return Printed(
+            WriteToStream(stdout, std::string(kUsage) + kProgramOptionsUsage + kUsageEnd));
       return Printed(WriteToStream(stdout, "bombdrop " BOMBDROP_VERSION "\n"));
     }
-    for (int i = 1; i < argc; ++i) {
-      if (std::strcmp(argv[i], "--help") != 0 && std::strcmp(argv[i], "--version") != 0) {
-        WriteToStream(stderr, "bombdrop: unknown argument " +
-                                  QuotedForMessage(argv[i], 41, QuoteStyle::kAscii) +
-                                  " (bombdrop --help lists the options)\n");
-        return 2;
-      }
+    std::string refusal;
+    switch (TakeProgramOption(args, i, options, refusal)) {
+      case OptionTaken::kTaken:
+        ++i;
+        continue;
+      case OptionTaken::kRefused:
+        return Refuse(refusal + " (bombdrop --help lists the options)");
+      case OptionTaken::kNotOurs:
+        return Refuse("unknown argument " + QuotedForMessage(arg, 41, QuoteStyle::kAscii) +
+                      " (bombdrop --help lists the options)");
     }
-    WriteToStream(stderr, "bombdrop: one option at a time (bombdrop --help lists them)\n");
-    return 2;
   }
-  const auto backend = OpenWindowBackend();
+  const auto backend = OpenWindowBackend(WindowTitle(options));
   if (!backend) return 1;
   StartDisplay(*backend);
   try {
-    RunProgram();
+    RunProgram(options.variant);
   } catch (const ProgramEnd& end) {
     return end.status;
   }

@@ -28,9 +28,16 @@ Scenario MakeScenario() {
   return s;
 }
 
-void RunProgram() {
+std::uint32_t VariantSeed(int variant) {
+  const std::uint32_t spread = static_cast<std::uint32_t>(variant) * 2654435761u;  // mod 2^32
+  return spread / 256;
+}
+
+void RunProgram(int variant) {
+  if (variant > 0) SetRandomSeed(VariantSeed(variant));
   SetGraphicsMode(9);
   Scenario scenario = MakeScenario();
+  if (variant > 0) scenario.HeightIndex = std::floor(NextRandom() * 5.0f + 1.0f);
   ShowTitle(scenario);
   RunMenu(scenario);
   EndProgram();

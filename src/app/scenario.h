@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "display/shapes.h"
 
@@ -27,8 +28,15 @@ struct Scenario {
 // The scenario as the program starts with it: constants, tables and two empty sprite buffers.
 Scenario MakeScenario();
 
+// The random generator's seed at the start of variant 1..999 of the task: the variant times
+// 2654435761 (2^32 divided by the golden ratio, which spreads neighbouring numbers far apart)
+// modulo 2^32, cut to the generator's 24 bits.
+std::uint32_t VariantSeed(int variant);
+
 // The program: graphics mode, the scenario, the title sequence, the menu. Ends the process
-// through the back end (ProgramEnd).
-void RunProgram();
+// through the back end (ProgramEnd). A variant 1..999 starts the random generator at its own
+// seed and draws the first height from it before the intro; variant 0 is the task as it always
+// was, at the height of the table's first entry.
+void RunProgram(int variant = 0);
 
 }  // namespace bombdrop

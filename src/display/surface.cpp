@@ -263,6 +263,10 @@ float NextRandom() {
   return static_cast<float>(seed / 16777216.0);
 }
 
+void SetRandomSeed(std::uint32_t seed) {
+  display_state.seed = seed & 0xFFFFFF;
+}
+
 void EndProgram() {
   display_state.graphics_mode = false;
   EndThroughBackend(0);

@@ -82,6 +82,8 @@ std::string PollKey();
 // A counted empty loop of `counts` steps (the program's only clock).
 void CountDelay(std::int64_t counts);
 float NextRandom();
+// The seed the random generator starts from in place of 327680, before its first value.
+void SetRandomSeed(std::uint32_t seed);
 [[noreturn]] void EndProgram();
 
 // The orderly stop after an impossible argument: message on the screen and on standard error,

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "display/backend.h"
+#include "platform/options.h"
 #include "platform/window_geometry.h"
 
 namespace bombdrop {
 
-// Opens the program's window. When there is no display to open it on: one line on standard
-// error and nullptr.
-std::unique_ptr<Backend> OpenWindowBackend();
+// Opens the program's window under `title` (the page takes it as its own). When there is no
+// display to open it on: one line on standard error and nullptr.
+std::unique_ptr<Backend> OpenWindowBackend(const std::string& title = WindowTitle({}));
 
 // What a measurement under bench/ watches in the window back end as it happens: each key it
 // takes from the window and each picture it presents. The program itself has no watcher.

@@ -76,8 +76,8 @@ describe("a whole session in the page", () => {
     assert.equal(await page.evaluate(() => document.getElementById("restart").hidden), false);
     assert.deepEqual(page.problems, []);
 
-    // Starting again begins at the intro.
-    await Promise.all([page.waitForNavigation(), page.click("#restart")]);
+    // Starting again begins at the intro, in the same page.
+    await page.click("#restart");
     await waitForHold(page, 0);
     await expectPicture(page, "intro", "started again, the intro");
     await page.close();

@@ -2,19 +2,22 @@
 // tests hold the page against them: every snap: and shot: of the script, and the screen as the
 // run ended (end.png), which is the one picture of a run that ends by itself without a poll.
 //
-//   bombdrop-web-references "TOKENS" DIR
+//   bombdrop-web-references "TOKENS" DIR [VARIANT]
 //
 // Exit status: the run's own (0 after the farewell screen), 2 for bad tokens or an unusable DIR.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "platform/files.h"
 #include "platform/headless/snapshot.h"
+#include "platform/options.h"
 #include "replay_run.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: bombdrop-web-references \"TOKENS\" DIR\n");
+  const auto variant = argc == 4 ? bombdrop::VariantFromText(argv[3]) : std::optional<int>(0);
+  if ((argc != 3 && argc != 4) || !variant) {
+    std::fprintf(stderr, "usage: bombdrop-web-references \"TOKENS\" DIR [VARIANT]\n");
     return 2;
   }
   const std::string folder = argv[2];
@@ -22,7 +25,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bombdrop-web-references: cannot write to folder '%s'\n", argv[2]);
     return 2;
   }
-  const bombdrop::ReplayResult result = bombdrop::RunReplay(argv[1], folder);
+  bombdrop::ReplayOptions options;
+  options.folder = folder;
+  options.keep_snapshots = false;
+  options.variant = *variant;
+  const bombdrop::ReplayResult result = bombdrop::RunReplay(argv[1], options);
   if (!result.error.empty()) {
     std::fprintf(stderr, "bombdrop-web-references: %s\n", result.error.c_str());
     return result.status;

@@ -1,8 +1,10 @@
 // The SCORM 1.2 package in headless Chromium: its manifest parsed and held against the zip, the
 // unzipped page in a frame under a harness page that holds a real SCORM 1.2 run-time (the
-// scorm-again package's Scorm12API as window.API), a session of a miss, a retry and a hit typed
-// into it and what the run-time saw checked against the session; run-times that refuse every
-// value or throw, under which the pictures stay exact; the plain page, which calls nothing.
+// scorm-again package's Scorm12API as window.API), a session of a miss, a retry, a hit, the
+// farewell, «Начать заново» and one more hit typed into it and what the run-time saw checked
+// against the session; run-times that refuse a second start, refuse every value, throw, read
+// nothing of a pupil who comes back, or take 2 s for each commit, under which the pictures stay
+// exact; the pupils' own variants; the plain page, which calls nothing.
 //
 // The zip is the one bombdrop-VERSION-scorm12.zip beside the page that scripts/web builds.
 import assert from "node:assert/strict";
@@ -30,7 +32,15 @@ const kSession = [
   [["type:т"], "menu"],
   [["down", "down", "down", "enter"], null],
 ];
-const sessionTokens = kSession.map(([keys, name]) => [...keys, ...(name ? [`snap:${name}`] : [])].join(" ")).join(" ");
+// After «Начать заново»: the program from its intro, one hit at 500 m, the farewell again.
+const kSecondRun = [
+  [["space", "space", "down", "enter"], "entry"],
+  [["type:333", "enter"], "hit-again"],
+  [["type:n"], "menu"],
+  [["down", "down", "down", "enter"], null],
+];
+const tokensOf = (steps) => steps.map(([keys, name]) => [...keys, ...(name ? [`snap:${name}`] : [])].join(" ")).join(" ");
+const sessionTokens = tokensOf(kSession);
 
 // The harness: the platform's window with its run-time, a frame inside it (the platform's player)
 // and the package's launch page in a frame inside that, as deep as some platforms put it.
@@ -43,8 +53,10 @@ const harnessPage = (kind, launch) => `<!doctype html>
 <script>
   const kind = ${JSON.stringify(kind)};
   const runTime = new Scorm12API({ lmsCommitUrl: false, autocommit: false, logLevel: 5 });
+  const studentId = new URLSearchParams(location.search).get("student");
+  if (studentId) runTime.cmi.core.student_id = studentId;
   // A pupil who comes back: passed, a score of 90 and two drops recorded in an earlier session.
-  if (kind === "returning") {
+  if (kind.startsWith("returning")) {
     runTime.loadFromJSON({
       core: { lesson_status: "passed", score: { raw: "90", min: "0", max: "100" } },
       interactions: [
@@ -54,7 +66,9 @@ const harnessPage = (kind, launch) => `<!doctype html>
     });
   }
   window.calls = [];
+  window.commits = []; // each commit's start and end, ms since 1970
   window.runTime = runTime;
+  let started = false;
   const names = ["LMSInitialize", "LMSFinish", "LMSGetValue", "LMSSetValue", "LMSCommit",
                  "LMSGetLastError", "LMSGetErrorString", "LMSGetDiagnostic"];
   let lastError = "0";
@@ -63,6 +77,18 @@ const harnessPage = (kind, launch) => `<!doctype html>
     window.API[name] = (...args) => {
       window.calls.push([name, ...args]);
       if (kind === "throwing" && name !== "LMSInitialize") throw new Error("the platform is down");
+      // As SCORM 1.2 has it: one start of a session, none after its finish.
+      if (kind === "strict" && name === "LMSInitialize" && started) throw new Error("already started");
+      if (name === "LMSInitialize") started = true;
+      if (kind === "returning-throwing" && name === "LMSGetValue") throw new Error("the platform cannot read");
+      if (kind === "returning-empty" && name === "LMSGetValue") { lastError = "0"; return ""; }
+      if (kind === "slow" && name === "LMSCommit") {
+        const start = Date.now();
+        while (Date.now() - start < 2000) {}
+        const result = runTime.LMSCommit(...args);
+        window.commits.push([start, Date.now()]);
+        return result;
+      }
       if (kind === "refusing") {
         if (name === "LMSGetLastError") return lastError;
         if (!name.startsWith("LMSGetErrorString") && name !== "LMSGetDiagnostic") lastError = "0";
@@ -87,6 +113,7 @@ function unzipList(zip) {
 
 let folder;
 let references;
+let secondReferences;
 let server;
 let requests;
 let chromium;
@@ -97,6 +124,8 @@ before(async () => {
   execFileSync("unzip", ["-q", packagePath, "-d", folder]);
   references = makeReferences(sessionTokens);
   assert.equal(references.status, 0, "the headless run of the session ends after the farewell");
+  secondReferences = makeReferences(tokensOf(kSecondRun));
+  assert.equal(secondReferences.status, 0, "the headless run after the start again ends after the farewell");
   // The package under /sco/, the harness pages and the run-time: everything a learning platform
   // would serve, nothing else.
   requests = [];
@@ -107,6 +136,7 @@ before(async () => {
     const html = (body) => response.writeHead(200, { "content-type": "text/html; charset=utf-8" }).end(body);
     if (url.pathname === "/harness.html")
       return html(harnessPage(url.searchParams.get("kind"), url.searchParams.get("launch") || "/sco/bombdrop.html?hold"));
+    if (url.pathname === "/left.html") return html("<!doctype html><p>another page");
     if (url.pathname === "/player.html") return html(playerPage);
     if (url.pathname === "/scorm12.js")
       return response.writeHead(200, { "content-type": "text/javascript" }).end(readFileSync(scormAgain));
@@ -125,11 +155,39 @@ after(async () => {
   if (plain) await plain.close();
   if (server) await new Promise((resolve) => server.close(resolve));
   if (references) references.remove();
+  if (secondReferences) secondReferences.remove();
   if (folder) rmSync(folder, { recursive: true, force: true });
 });
 
-const harnessUrl = (kind, launch = "") =>
-  `http://127.0.0.1:${server.address().port}/harness.html?kind=${kind}` + (launch ? `&launch=${encodeURIComponent(launch)}` : "");
+const harnessUrl = (kind, launch = "", student = "") =>
+  `http://127.0.0.1:${server.address().port}/harness.html?kind=${kind}` +
+  (launch ? `&launch=${encodeURIComponent(launch)}` : "") +
+  (student ? `&student=${encodeURIComponent(student)}` : "");
+
+// The steps typed into the frame, each picture held against `refs`; the frames shown and the
+// keys read at each step (ms since 1970) for the measurements.
+async function typeSteps(page, frame, steps, refs, what) {
+  let keysTaken = 0;
+  const marks = [];
+  await waitForHold(frame, 0);
+  for (const [keys, name] of steps) {
+    const before = await frame.evaluate(() => performance.timeOrigin + performance.now());
+    keysTaken += await typeKeys(page, keys);
+    if (name === null) {
+      await frame.waitForFunction(() => Module.bombdrop.endStatus !== null, { timeout: 60000 });
+      break;
+    }
+    const hold = await waitForHold(frame, keysTaken);
+    const frames = await frame.evaluate(() => Module.bombdrop.stats.frameTimes.map((t) => performance.timeOrigin + t));
+    marks.push({ name, before, heldAt: hold.at, frames });
+    const { rgb } = await readCanvas(frame);
+    const diff = differences(rgb, refs.rgb(name));
+    assert.equal(diff.count, 0, `${what}, ${name}: ${diff.count} pixels differ from the replay's: ${diff.first.join("; ")}`);
+  }
+  const { rgb } = await readCanvas(frame);
+  assert.equal(differences(rgb, refs.rgb("end")).count, 0, `${what}: the farewell`);
+  return marks;
+}
 
 // The session typed into the launch page under the run-time `kind`, every picture held against
 // the replay's; gives the calls the harness saw, the run-time's data model and the console's
@@ -151,29 +209,24 @@ async function runUnder(kind) {
     // The keys go to the frame that has the focus.
     await (await frame.$("#picture")).click();
 
-    let keysTaken = 0;
-    await waitForHold(frame, 0);
-    for (const [keys, name] of kSession) {
-      keysTaken += await typeKeys(page, keys);
-      if (name === null) {
-        await frame.waitForFunction(() => Module.bombdrop.endStatus !== null, { timeout: 60000 });
-        break;
-      }
-      await waitForHold(frame, keysTaken);
-      const { rgb } = await readCanvas(frame);
-      const diff = differences(rgb, references.rgb(name));
-      assert.equal(diff.count, 0, `under a run-time ${kind}, ${name}: ${diff.count} pixels differ from the replay's: ${diff.first.join("; ")}`);
-    }
-    const { rgb } = await readCanvas(frame);
-    assert.equal(differences(rgb, references.rgb("end")).count, 0, `under a run-time ${kind}: the farewell`);
-
-    // The finish comes after the farewell's frame.
+    const marks = await typeSteps(page, frame, kSession, references, `under a run-time ${kind}`);
+    // Nothing is finished at the farewell: the pupil may start again.
+    assert.ok(!(await page.evaluate(() => window.calls.some(([name]) => name === "LMSFinish"))), `${kind}: no finish at the farewell`);
+    await frame.click("#restart");
+    assert.equal(await frame.evaluate(() => document.getElementById("restart").hidden), true);
+    marks.push(...(await typeSteps(page, frame, kSecondRun, secondReferences, `under a run-time ${kind}, started again`)));
+    // The pupil leaves the lesson: the frame goes to another page.
+    const notice = await frame.evaluate(() => (document.getElementById("notice").hidden ? "" : document.getElementById("notice").textContent));
+    await frame.evaluate(() => {
+      setTimeout(() => (location.href = "/left.html"), 0);
+    });
     await page.waitForFunction(() => window.calls.some(([name]) => name === "LMSFinish"), { timeout: 10000 });
     return page.evaluate(() => ({
       calls: window.calls,
+      commits: window.commits,
       cmi: JSON.parse(JSON.stringify(window.runTime.cmi)),
       lastError: window.runTime.LMSGetLastError(),
-    })).then((result) => ({ ...result, messages }));
+    })).then((result) => ({ ...result, messages, marks, notice }));
   } finally {
     await context.close();
   }
@@ -253,24 +306,42 @@ describe("the package", () => {
   });
 });
 
+// The ids a platform gives its pupils, and their variants as FNV-1a gives them (here computed
+// apart from the page's own code).
+function expectedVariant(id) {
+  let hash = 0x811c9dc5n;
+  for (const byte of Buffer.from(id, "utf8")) hash = ((hash ^ BigInt(byte)) * 0x01000193n) & 0xffffffffn;
+  return 1 + Number(hash % 999n);
+}
+
+const recordOf = (cmi) => Object.values(cmi.interactions).map((i) => [i.id, i.type, i.student_response, i.correct_responses["0"] ? i.correct_responses["0"].pattern : undefined, i.result]);
+
+// Every drop of both runs, numbered on.
+const kWholeRecord = [
+  ["drop-1-h500", "numeric", "230", "333", "wrong"],
+  ["drop-2-h350", "numeric", "285", "279", "correct"],
+  ["drop-3-h500", "numeric", "333", "333", "correct"],
+];
+
 describe("in a learning platform", () => {
   // The sessions run side by side; each test takes its own.
   const sessions = {};
   before(() => {
-    for (const kind of ["real", "returning", "refusing", "throwing"]) {
+    for (const kind of ["real", "strict", "returning", "returning-empty", "returning-throwing", "refusing", "throwing", "slow"]) {
       sessions[kind] = runUnder(kind);
       sessions[kind].catch(() => {}); // its test reports it
     }
   });
 
-  test("a miss, a retry and a hit: each drop recorded, the score, the pass, a commit per drop, one finish; every picture exact", { timeout: 120000 }, async () => {
-    const { calls, cmi, lastError, messages } = await sessions.real;
+  test("a miss, a retry, a hit, the farewell, «Начать заново» and a hit: each drop recorded, the score, the pass, a commit per drop, one finish when the page is left; every picture exact", { timeout: 240000 }, async () => {
+    const { calls, cmi, lastError, messages, notice } = await sessions.real;
     assert.deepEqual(messages, []);
+    assert.equal(notice, "", "no word of a refusal");
 
     const sets = calls.filter(([name]) => name === "LMSSetValue").map(([, element, value]) => [element, value]);
     const main = calls.filter(([name]) => !["LMSGetValue", "LMSSetValue", "LMSGetLastError", "LMSGetErrorString"].includes(name)).map(([name]) => name);
     assert.deepEqual(calls[0], ["LMSInitialize", ""], "the session starts");
-    assert.deepEqual(main, ["LMSInitialize", "LMSCommit", "LMSCommit", "LMSFinish"], "a commit after each drop, one finish at the end");
+    assert.deepEqual(main, ["LMSInitialize", "LMSCommit", "LMSCommit", "LMSCommit", "LMSFinish"], "a commit after each drop, one finish when the page is left");
     assert.deepEqual(calls.at(-1), ["LMSFinish", ""]);
 
     // The values set, in order, the times apart.
@@ -282,32 +353,32 @@ describe("in a learning platform", () => {
       }
       return [element, value];
     });
+    const drop = (n, id, response, pattern, result) => [
+      [`cmi.interactions.${n}.id`, id],
+      [`cmi.interactions.${n}.type`, "numeric"],
+      [`cmi.interactions.${n}.time`, "…"],
+      [`cmi.interactions.${n}.student_response`, response],
+      [`cmi.interactions.${n}.correct_responses.0.pattern`, pattern],
+      [`cmi.interactions.${n}.result`, result],
+      [`cmi.interactions.${n}.latency`, "…"],
+    ];
     assert.deepEqual(shown, [
       ["cmi.core.lesson_status", "incomplete"],
       ["cmi.core.score.min", "0"],
       ["cmi.core.score.max", "100"],
-      ["cmi.interactions.0.id", "drop-1-h500"],
-      ["cmi.interactions.0.type", "numeric"],
-      ["cmi.interactions.0.time", "…"],
-      ["cmi.interactions.0.student_response", "230"],
-      ["cmi.interactions.0.correct_responses.0.pattern", "333"],
-      ["cmi.interactions.0.result", "wrong"],
-      ["cmi.interactions.0.latency", "…"],
+      ...drop(0, "drop-1-h500", "230", "333", "wrong"),
       ["cmi.core.score.raw", "0"],
-      ["cmi.interactions.1.id", "drop-2-h350"],
-      ["cmi.interactions.1.type", "numeric"],
-      ["cmi.interactions.1.time", "…"],
-      ["cmi.interactions.1.student_response", "285"],
-      ["cmi.interactions.1.correct_responses.0.pattern", "279"],
-      ["cmi.interactions.1.result", "correct"],
-      ["cmi.interactions.1.latency", "…"],
+      ...drop(1, "drop-2-h350", "285", "279", "correct"),
       ["cmi.core.score.raw", "70"],
       ["cmi.core.lesson_status", "passed"],
+      ...drop(2, "drop-3-h500", "333", "333", "correct"),
+      ["cmi.core.score.raw", "100"],
       ["cmi.core.session_time", "…"],
     ]);
     const commits = calls.map(([name], at) => (name === "LMSCommit" ? at : -1)).filter((at) => at >= 0);
     const setAt = (element) => calls.findIndex(([name, e]) => name === "LMSSetValue" && e === element);
     assert.ok(setAt("cmi.core.score.raw") < commits[0] && commits[0] < setAt("cmi.interactions.1.id"), "the first drop is committed before the second");
+    assert.ok(setAt("cmi.interactions.2.result") < commits[2], "the drop after the start again is committed");
     for (const [element, value] of times) {
       if (element.endsWith(".time")) assert.match(value, kClockTime, element);
       else assert.match(value, kTimespan, element);
@@ -317,44 +388,132 @@ describe("in a learning platform", () => {
     const latencies = times.filter(([element]) => element.endsWith(".latency")).map(([, value]) => seconds(value));
     for (const latency of latencies) assert.ok(latency >= 1 && latency < 60, `latency ${latency} s: ${JSON.stringify(times)}`);
     const session = seconds(times.find(([element]) => element === "cmi.core.session_time")[1]);
-    assert.ok(session > 2 * 6.4, `the session (${session} s) holds both drops`);
+    assert.ok(session > 3 * 6.4, `the session (${session} s) holds the three drops`);
 
     // The run-time took every value: its data model holds the session.
     assert.equal(lastError, "0");
     assert.equal(cmi.core.lesson_status, "passed");
-    assert.equal(cmi.core.score.raw, "70");
+    assert.equal(cmi.core.score.raw, "100");
     assert.equal(cmi.core.score.min, "0");
     assert.equal(cmi.core.score.max, "100");
-    const recorded = Object.values(cmi.interactions).map((i) => [i.id, i.type, i.student_response, i.correct_responses["0"].pattern, i.result]);
-    assert.deepEqual(recorded, [
-      ["drop-1-h500", "numeric", "230", "333", "wrong"],
-      ["drop-2-h350", "numeric", "285", "279", "correct"],
-    ]);
+    assert.deepEqual(recordOf(cmi), kWholeRecord);
 
     // The package fetched nothing but its launch page.
-    assert.deepEqual(new Set(requests), new Set(["/harness.html", "/player.html", "/scorm12.js", "/sco/bombdrop.html"]));
+    assert.deepEqual(new Set(requests), new Set(["/harness.html", "/player.html", "/scorm12.js", "/sco/bombdrop.html", "/left.html"]));
   });
 
-  test("a pupil who comes back keeps the pass and the better score; the drops are numbered on", { timeout: 120000 }, async () => {
+  test("a run-time that refuses a second start, as SCORM 1.2 has it: the same record, no call refused", { timeout: 240000 }, async () => {
+    const { calls, cmi, messages, notice } = await sessions.strict;
+    assert.deepEqual(messages, []);
+    assert.equal(notice, "");
+    assert.equal(calls.filter(([name]) => name === "LMSInitialize").length, 1);
+    assert.equal(calls.filter(([name]) => name === "LMSFinish").length, 1);
+    assert.equal(cmi.core.lesson_status, "passed");
+    assert.deepEqual(recordOf(cmi), kWholeRecord);
+  });
+
+  test("a pupil who comes back keeps the pass and the better score; the drops are numbered on", { timeout: 240000 }, async () => {
     const { calls, cmi, messages } = await sessions.returning;
     assert.deepEqual(messages, []);
     const elements = calls.filter(([name]) => name === "LMSSetValue").map(([, element]) => element);
     assert.ok(!elements.includes("cmi.core.lesson_status"), "the pass stays");
-    assert.ok(!elements.includes("cmi.core.score.raw"), "70 is no better than 90");
+    assert.deepEqual(calls.filter(([name, element]) => name === "LMSSetValue" && element === "cmi.core.score.raw").map(([, , value]) => value), ["100"], "only a score better than 90");
     assert.equal(cmi.core.lesson_status, "passed");
-    assert.equal(cmi.core.score.raw, "90");
-    assert.deepEqual(Object.values(cmi.interactions).map((i) => i.id), ["drop-1-h500", "drop-2-h350", "drop-3-h500", "drop-4-h350"]);
+    assert.equal(cmi.core.score.raw, "100");
+    assert.deepEqual(Object.values(cmi.interactions).map((i) => i.id), ["drop-1-h500", "drop-2-h350", "drop-3-h500", "drop-4-h350", "drop-5-h500"]);
   });
 
-  test("run-times that refuse every value or throw: the pictures stay exact, each error noted once", { timeout: 120000 }, async () => {
+  test("a pupil who comes back to a platform whose reads give nothing or throw: the pass, the score and the stored drops stay", { timeout: 240000 }, async () => {
+    for (const kind of ["returning-empty", "returning-throwing"]) {
+      const { calls, cmi } = await sessions[kind];
+      const sets = calls.filter(([name]) => name === "LMSSetValue").map(([, element, value]) => `${element} = ${value}`);
+      assert.ok(!sets.some((set) => set.startsWith("cmi.interactions.")), `${kind}: no drop written over the stored ones: ${sets}`);
+      assert.ok(!sets.includes("cmi.core.lesson_status = incomplete"), `${kind}: the unknown status is not lowered`);
+      assert.ok(!sets.some((set) => set.startsWith("cmi.core.score.raw")), `${kind}: a score that may be lower is not written`);
+      assert.equal(cmi.core.lesson_status, "passed", kind);
+      assert.equal(cmi.core.score.raw, "90", kind);
+      assert.deepEqual(Object.values(cmi.interactions).map((i) => [i.id, i.student_response]), [["drop-1-h500", "340"], ["drop-2-h350", "281"]], kind);
+      assert.equal(calls.filter(([name]) => name === "LMSCommit").length, 3, `${kind}: still a commit per drop`);
+    }
+  });
+
+  test("run-times that refuse every value or throw: the pictures stay exact, each error noted once, and the page says once that nothing is recorded", { timeout: 240000 }, async () => {
     for (const [kind, notes] of [
       ["refusing", [/refused cmi\.core\.lesson_status = incomplete: error 405/, /refused the commit: error 101/]],
-      ["throwing", [/refused cmi\.core\.lesson_status: thrown: the platform is down/]],
+      ["throwing", [/refused cmi\.core\.student_id: thrown: the platform is down/]],
     ]) {
-      const { calls, messages } = await sessions[kind];
-      assert.equal(calls.filter(([name]) => name === "LMSCommit").length, 2, `${kind}: still a commit per drop`);
+      const { calls, messages, notice } = await sessions[kind];
+      assert.equal(calls.filter(([name]) => name === "LMSCommit").length, 3, `${kind}: still a commit per drop`);
       assert.equal(messages.length, notes.length, `${kind}: ${messages.join(" | ")}`);
       notes.forEach((note, i) => assert.match(messages[i], note, kind));
+      assert.equal(notice, "Результаты больше не записываются в журнал курса", kind);
+    }
+  });
+
+  test("a run-time whose commit takes 2 s: no frame of a drop waits for it, the verdict is on the screen before it, the answer after it", { timeout: 240000 }, async () => {
+    const { commits, marks, cmi } = await sessions.slow;
+    assert.deepEqual(recordOf(cmi), kWholeRecord);
+    assert.equal(commits.length, 3);
+    const drops = marks.filter((mark) => ["miss", "hit", "hit-again"].includes(mark.name));
+    let longest = 0;
+    for (const [i, drop] of drops.entries()) {
+      // The frames from Enter to the verdict: the drop's animation.
+      const frames = drop.frames.filter((t) => t >= drop.before && t <= drop.heldAt);
+      assert.ok(frames.length > 100, `${drop.name}: ${frames.length} frames`);
+      const gaps = frames.slice(1).map((t, k) => t - frames[k]);
+      const gap = Math.max(...gaps);
+      longest = Math.max(longest, gap);
+      assert.ok(gap <= 250, `${drop.name}: the longest gap between frames of the drop is ${gap.toFixed(0)} ms`);
+      const [start, end] = commits[i];
+      assert.ok(start >= frames.at(-1), `${drop.name}: the commit begins after the verdict's frame`);
+      assert.ok(end <= drop.heldAt + 50, `${drop.name}: the commit ends before the question waits for its key`);
+    }
+    const waits = commits.map(([start, end]) => end - start);
+    console.log(`# slow platform: longest gap between frames of a drop ${longest.toFixed(0)} ms; each commit ${waits.map((w) => w.toFixed(0)).join(", ")} ms, at the verdict, before the answer is read`);
+  });
+});
+
+describe("the pupils' own variants", () => {
+  // The launch page in the harness for the pupil `student`: the title, the first picture and the
+  // first drop's id.
+  async function launchFor(student, tokens) {
+    const context = await chromium.browser.createBrowserContext();
+    const page = await context.newPage();
+    try {
+      await page.goto(harnessUrl("real", "", student), { waitUntil: "load" });
+      const frame = page.frames().find((f) => f.url().includes("/sco/bombdrop.html"));
+      await frame.waitForFunction(() => Module.bombdrop.stats.frames > 0);
+      await (await frame.$("#picture")).click();
+      await waitForHold(frame, 0);
+      const keys = await typeKeys(page, tokens);
+      await waitForHold(frame, keys);
+      const { rgb } = await readCanvas(frame);
+      const title = await frame.evaluate(() => document.title);
+      const ids = await page.evaluate(() => window.calls.filter(([name, element]) => name === "LMSSetValue" && /\.id$/.test(element)).map(([, , value]) => value));
+      return { title, rgb, ids };
+    } finally {
+      await context.close();
+    }
+  }
+
+  test("two pupils get variants of their own, the same at every launch; the picture as the replay's of that variant; the drop's id names it", { timeout: 120000 }, async () => {
+    const pupils = ["u1042", "ivanova.m@school-17.ru"];
+    const variants = pupils.map(expectedVariant);
+    assert.notEqual(variants[0], variants[1]);
+    const tokens = ["space", "space", "down", "enter", "type:230", "enter"];
+    for (const [i, student] of pupils.entries()) {
+      const refs = makeReferences("space space down enter type:230 enter snap:verdict", variants[i]);
+      try {
+        const first = await launchFor(student, tokens);
+        const again = await launchFor(student, tokens);
+        assert.equal(first.title, `Задание 5 — вариант ${variants[i]}`, student);
+        assert.equal(again.title, first.title, `${student}: the same variant at the next launch`);
+        assert.equal(differences(first.rgb, refs.rgb("verdict")).count, 0, `${student}: the verdict as the replay's of variant ${variants[i]}`);
+        assert.equal(first.ids.length, 1);
+        assert.match(first.ids[0], new RegExp(`^drop-1-h[0-9]+-v${variants[i]}$`), student);
+      } finally {
+        refs.remove();
+      }
     }
   });
 });

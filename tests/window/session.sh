@@ -71,6 +71,10 @@ if ! "$replay" --keys "space snap:title" --out "$work/ref" >>"$work/replay.log" 
   fail "the headless run of the title ends with status 0"
   exit 1
 fi
+if ! "$replay" --variant 7 --keys "space space down enter snap:short-v7" --out "$work/ref" >>"$work/replay.log" 2>&1; then
+  fail "the headless run of variant 7 ends with status 0"
+  exit 1
+fi
 
 # --- Arguments, and no display at all ----------------------------------------------------------
 
@@ -90,12 +94,20 @@ check_arguments() {
       fail "bombdrop $args: status $status, \"$expected\" on standard $stream (status $got: $(cat "$work/args.out" "$work/args.err" | head -c 300))"
     fi
   done <<CASES
---help|0|out|Usage: bombdrop [--help | --version]
+--help|0|out|Usage: bombdrop [--variant N]
+--help|0|out|  --variant N  the variant of the task, 1 to 999
 --version|0|out|bombdrop 1.
 --frobnicate|2|err|bombdrop: unknown argument "--frobnicate"
 --help --version|2|err|bombdrop: one option at a time
 -|2|err|bombdrop: unknown argument "-"
 |1|err|bombdrop: there is no graphical display to open the window on (DISPLAY is not set)
+--variant 7|1|err|bombdrop: there is no graphical display to open the window on (DISPLAY is not set)
+--variant 0 --variant 999|1|err|bombdrop: there is no graphical display to open the window on
+--variant 1000|2|err|bombdrop: the variant is a whole number from 0 to 999, not "1000"
+--variant -3|2|err|bombdrop: the variant is a whole number from 0 to 999, not "-3"
+--variant 7x|2|err|bombdrop: the variant is a whole number from 0 to 999, not "7x"
+--variant|2|err|bombdrop: no value after --variant
+--variant 7 --help|2|err|bombdrop: one option at a time
 CASES
   # An answer is one line whatever the argument holds, and no byte of it reaches the terminal raw.
   hostile=$(printf 'x\033]0;owned\007%0300d' 0)
@@ -222,10 +234,10 @@ xvfb_pid=$xvfb_new
 
 find_window() { win=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1); }
 
-# Starts the program and waits for its window.
+# Starts the program (with the arguments given) and waits for its window.
 launch() {
   # As from a terminal: a job started in the background by a script ignores Ctrl+C otherwise.
-  if start_app env --default-signal=INT "$app" 2>>"$work/app.log" && wait_for_window; then
+  if start_app env --default-signal=INT "$app" "$@" 2>>"$work/app.log" && wait_for_window; then
     return 0
   fi
   fail "the window appears"
@@ -450,6 +462,28 @@ close_during_drop() {
   check_close "during a drop"
 }
 
+# A variant: its number in the title, in both forms, and the short statement at its height.
+variant_window() {
+  launch --variant 7 || return
+  title=$(xprop -id "$win" _NET_WM_NAME)
+  legacy=$(LC_ALL=C.UTF-8 xprop -id "$win" WM_NAME)
+  if [ "$title" = '_NET_WM_NAME(UTF8_STRING) = "Задание 5 — вариант 7"' ] &&
+    [ "$legacy" = 'WM_NAME(COMPOUND_TEXT) = "Задание 5 - вариант 7"' ]; then
+    pass "bombdrop --variant 7 names its variant in the title (\"$title\")"
+  else
+    fail "bombdrop --variant 7 has the title \"Задание 5 — вариант 7\", with a hyphen in compound text ($title; $legacy)"
+  fi
+  press space space
+  wait_for_picture menu-v7 menu 20 || fail "variant 7 shows the menu"
+  press Down Return
+  if wait_for_picture short-v7 short-v7 20; then
+    pass "variant 7 shows the short statement as headless ($(percent "$agree") of pixels)"
+  else
+    fail "variant 7 shows the short statement as headless ($(percent "$agree") of pixels)"
+  fi
+  stop_app
+}
+
 close_at_menu() {
   launch || return
   press space space
@@ -560,6 +594,7 @@ display_lost() {
 }
 
 whole_session
+variant_window
 close_during_title
 close_during_drop
 close_at_menu

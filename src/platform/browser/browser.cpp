@@ -27,10 +27,11 @@
 EM_ASYNC_JS(void, page_sleep, (double ms), {
   await Module.bombdrop.sleep(ms);
 });
-EM_JS(void, page_start, (const char* facts, int facts_length), {
+EM_JS(void, page_start, (const char* facts, int facts_length, const char* title), {
   Object.assign(Module.bombdrop,
                 JSON.parse(new TextDecoder().decode(HEAPU8.slice(facts, facts + facts_length))));
   Module.bombdrop.start({
+    title: UTF8ToString(title),
     layout: function(width, height) {
       var at = _bombdrop_layout(width, height) >> 2;
       return Array.from(HEAP32.subarray(at, at + 6));
@@ -74,6 +75,15 @@ EM_JS(void, page_drop_judged, (double height, double distance, double right_dist
     Module.bombdrop.dropJudged({height: height, distance: distance, rightDistance: right_distance,
                                 hit: hit !== 0, began: began, confirmed: confirmed});
   }
+});
+EM_JS(int, page_has_errands, (), {
+  return Module.bombdrop.errandsWaiting() ? 1 : 0;
+});
+EM_ASYNC_JS(void, page_after_frame, (), {
+  await Module.bombdrop.afterFrame();
+});
+EM_JS(void, page_run_errands, (), {
+  Module.bombdrop.runErrands();
 });
 EM_ASYNC_JS(void, page_stay_ended, (), {
   await new Promise(function() {});
@@ -133,6 +143,7 @@ class BrowserBackend : public PacedWindow {
   void DropJudged(const DropRecord& drop) override {
     page_drop_judged(drop.height, drop.distance, drop.right_distance, drop.hit ? 1 : 0,
                      entry_opened_ms_, distance_confirmed_ms_);
+    errands_due_ = true;
   }
 
   void QueueKey(std::string key, bool repeat);
@@ -155,6 +166,7 @@ class BrowserBackend : public PacedWindow {
   }
 
   void Look(const Surface& surface);
+  void RunErrands(const Surface& surface);
   void ShowNow(const Surface& surface);
   void TellWords(const Surface& surface);
   const void* Convert(const Surface& surface, const PictureRows& rows);
@@ -175,6 +187,9 @@ class BrowserBackend : public PacedWindow {
   bool ended_ = false;
   double entry_opened_ms_ = 0;
   double distance_confirmed_ms_ = 0;
+  // The page has work that may hold the program up (a learning platform's calls): it is done
+  // at the first wait for a key after the start and after each drop's verdict.
+  bool errands_due_ = true;
 
   // What the page learns when the program waits for a key (for the tests of the page).
   const bool hold_at_polls_;
@@ -199,6 +214,7 @@ void BrowserBackend::Wait(std::int64_t counts, const Surface& surface) {
 
 std::string BrowserBackend::TakeKey(const Surface& surface) {
   Look(surface);
+  if (errands_due_) RunErrands(surface);
   if (keys_.Empty()) {
     TellWords(surface);
     if (hold_at_polls_) {
@@ -221,6 +237,18 @@ std::string BrowserBackend::TakeKey(const Surface& surface) {
   return key;
 }
 
+// The page's work is done where the pupil does not wait for the program: the picture the
+// program waits at (the first one, a verdict) is on the screen, and the key that answers it is not
+// read yet (a key typed ahead waits in the buffer, as do keys typed meanwhile).
+void BrowserBackend::RunErrands(const Surface& surface) {
+  errands_due_ = false;
+  if (!page_has_errands()) return;
+  ShowNow(surface);
+  page_after_frame();
+  page_run_errands();
+  deadline_ = emscripten_get_now();
+}
+
 void BrowserBackend::AwaitStopKey(const Surface& surface) {
   keys_.Clear();
   ShowNow(surface);
@@ -237,7 +265,7 @@ void BrowserBackend::End(int status, const Surface& surface) {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, nullptr);
   page_program_ended(status);
   // The program's stack is put away and never taken up again: nothing of it runs any more, and
-  // starting again loads the page anew.
+  // starting again starts a program of its own in the same page (web/start.js).
   for (;;) page_stay_ended();
 }
 
@@ -403,12 +431,12 @@ std::string PageFacts() {
 }  // namespace
 
 // The page's back end in place of a window: the program's entry point is the same everywhere.
-std::unique_ptr<Backend> OpenWindowBackend() {
+std::unique_ptr<Backend> OpenWindowBackend(const std::string& title) {
   auto backend = std::make_unique<BrowserBackend>();
   the_backend = backend.get();
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, OnKeyDown);
   const std::string facts = PageFacts();
-  page_start(facts.data(), static_cast<int>(facts.size()));
+  page_start(facts.data(), static_cast<int>(facts.size()), title.c_str());
   return backend;
 }
 

@@ -151,7 +151,7 @@ class WindowBackend : public PacedWindow {
   ~WindowBackend() override { Shutdown(); }
 
   // Opens the window; on failure the reason is in `error` and SDL is released again.
-  bool Open(std::string& error);
+  bool Open(const std::string& title, std::string& error);
 
   void AwaitStopKey(const Surface& surface) override;
   [[noreturn]] void End(int status, const Surface& surface) override;
@@ -195,7 +195,7 @@ class WindowBackend : public PacedWindow {
   SDL_Rect windowed_{};       // the window's place before that
 };
 
-bool WindowBackend::Open(std::string& error) {
+bool WindowBackend::Open(const std::string& title, std::string& error) {
   WatchForEndSignals();
   const DisplayAnswerWatch watch;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // see WatchForEndSignals
@@ -213,7 +213,6 @@ bool WindowBackend::Open(std::string& error) {
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
   const PixelSize size = DefaultWindowSize(usable.w, usable.h);
   // Hidden until it knows how it draws: a renderer may have to make the window anew.
-  const std::string title(WordsOf(Words::kWindowTitle));
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              size.width, size.height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
@@ -488,11 +487,11 @@ bool WindowBackend::Show(const Surface& surface, const Rows& changed) {
 
 }  // namespace
 
-std::unique_ptr<Backend> OpenWindowBackend() {
+std::unique_ptr<Backend> OpenWindowBackend(const std::string& title) {
   OpenMissingStandardStreams();
   auto backend = std::make_unique<WindowBackend>();
   std::string error;
-  if (!backend->Open(error)) {
+  if (!backend->Open(title, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return nullptr;
   }

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 #include <vector>
 #endif
 
@@ -136,14 +138,32 @@ bool WindowManagerOffersFullScreen() {
   return std::find(supported.begin(), supported.end(), full_screen) != supported.end();
 }
 
-// The title in the form every window manager reads: WM_NAME and WM_ICON_NAME as compound text
-// (the Cyrillic letters have no place in the plain Latin-1 form). Newer window managers read the
-// UTF-8 title that SDL sets beside it.
+// The title in both forms window managers read. The UTF-8 form (_NET_WM_NAME) is set here as well
+// as by SDL, which gives it up for a title with a character the process's locale cannot hold (the
+// variant's dash). The older form, WM_NAME and WM_ICON_NAME, as compound text (the Cyrillic
+// letters have no place in the plain Latin-1 form), which has no dash: a hyphen stands in there.
 void SetLegacyTitle(const char* utf8) {
   if (!display) return;
-  char* list[] = {const_cast<char*>(utf8)};
+  const std::string_view dash = "\u2014";
+  std::string title;
+  for (std::string_view rest = utf8; !rest.empty();) {
+    const bool at_dash = rest.substr(0, dash.size()) == dash;
+    title += at_dash ? '-' : rest.front();
+    rest.remove_prefix(at_dash ? dash.size() : 1);
+  }
+  XTextProperty utf8_text{};
+  utf8_text.value = reinterpret_cast<unsigned char*>(const_cast<char*>(utf8));
+  utf8_text.encoding = xlib.InternAtom(display, "UTF8_STRING", False);
+  utf8_text.format = 8;
+  utf8_text.nitems = std::string_view(utf8).size();
+  xlib.SetTextProperty(display, guarded_window, &utf8_text,
+                       xlib.InternAtom(display, "_NET_WM_NAME", False));
+  char* list[] = {title.data()};
   XTextProperty text{};
-  if (xlib.Utf8TextListToTextProperty(display, list, 1, XStdICCTextStyle, &text) != Success) return;
+  if (xlib.Utf8TextListToTextProperty(display, list, 1, XStdICCTextStyle, &text) != Success) {
+    if (text.value) xlib.Free(text.value);
+    return;
+  }
   xlib.SetTextProperty(display, guarded_window, &text, XA_WM_NAME);
   xlib.SetTextProperty(display, guarded_window, &text, XA_WM_ICON_NAME);
   xlib.Free(text.value);

@@ -18,7 +18,7 @@ bool WindowGone();
 bool OffersDirectRendering();
 // Whether a window manager runs that puts windows into full screen when they ask.
 bool WindowManagerOffersFullScreen();
-// The title in the form every window manager reads, beside the UTF-8 title that SDL sets.
+// The title in both forms window managers read: UTF-8, and compound text for the older ones.
 void SetLegacyTitle(const char* utf8);
 
 }  // namespace bombdrop::x11

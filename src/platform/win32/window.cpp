@@ -27,18 +27,20 @@
 namespace bombdrop {
 namespace {
 
-// The smallest client area the window can be given.
-constexpr int kMinimumWidth = 160, kMinimumHeight = 120;
-
-// The window's title in the language of the texts, as the wide text the window takes.
-std::wstring WindowTitle() {
-  const std::string_view utf8 = WordsOf(Words::kWindowTitle);
+// The window's title as Windows takes it: UTF-16.
+std::wstring WideText(const std::string& utf8) {
   const int length =
       MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+  if (length > 0)
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                        length);
   return wide;
 }
+
+// The smallest client area the window can be given.
+constexpr int kMinimumWidth = 160, kMinimumHeight = 120;
+
 // The icon in the resource file.
 constexpr int kIconId = 1;
 
@@ -100,7 +102,7 @@ class Win32Backend : public PacedWindow {
   ~Win32Backend() override { Shutdown(); }
 
   // Opens the window; on failure the reason is in `error`.
-  bool Open(std::string& error);
+  bool Open(const std::string& title, std::string& error);
 
   void AwaitStopKey(const Surface& surface) override;
   [[noreturn]] void End(int status, const Surface& surface) override;
@@ -147,7 +149,7 @@ class Win32Backend : public PacedWindow {
   bool close_requested_ = false;
 };
 
-bool Win32Backend::Open(std::string& error) {
+bool Win32Backend::Open(const std::string& title, std::string& error) {
   DeclareDpiAware();
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
@@ -193,8 +195,8 @@ bool Win32Backend::Open(std::string& error) {
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
   const int x = work.left + std::max(0, static_cast<int>(work.right - work.left - width) / 2);
   const int y = work.top + std::max(0, static_cast<int>(work.bottom - work.top - height) / 2);
-  window_ = CreateWindowExW(0, kClassName, WindowTitle().c_str(), WS_OVERLAPPEDWINDOW, x, y, width,
-                            height, nullptr, nullptr, instance, this);
+  window_ = CreateWindowExW(0, kClassName, WideText(title).c_str(), WS_OVERLAPPEDWINDOW, x, y,
+                            width, height, nullptr, nullptr, instance, this);
   if (!window_) {
     error = "the window cannot be created (error " + std::to_string(GetLastError()) + ")";
     return false;
@@ -478,10 +480,10 @@ void Win32Backend::Paint(HDC dc) {
 
 }  // namespace
 
-std::unique_ptr<Backend> OpenWindowBackend() {
+std::unique_ptr<Backend> OpenWindowBackend(const std::string& title) {
   auto backend = std::make_unique<Win32Backend>();
   std::string error;
-  if (!backend->Open(error)) {
+  if (!backend->Open(title, error)) {
     std::fprintf(stderr, "bombdrop: cannot open a window: %s\n", error.c_str());
     return nullptr;
   }

@@ -1,0 +1,39 @@
+// The program started on the page, with the arguments the page's address gives (?variant=N) or,
+// in a learning platform, the pupil's own variant (scorm.js). «Начать заново» starts a new
+// instance of the program in the same page: the page, and a learning platform's session with it,
+// go on.
+(function () {
+  "use strict";
+  const page = window.Module.bombdrop;
+
+  // The variant as the program reads it: a whole number 0..999; anything else it refuses.
+  function variantNumber(text) {
+    return /^[0-9]{1,4}$/.test(text) && Number(text) <= 999 ? Number(text) : null;
+  }
+
+  function launch() {
+    const asked = new URLSearchParams(location.search).get("variant");
+    const args = [];
+    if (asked !== null) {
+      args.push("--variant", asked);
+      page.variant = variantNumber(asked);
+    } else if (page.ownVariant) {
+      args.push("--variant", String(page.ownVariant));
+      page.variant = page.ownVariant;
+    } else {
+      page.variant = 0;
+    }
+    makeBombdrop({
+      bombdrop: page,
+      arguments: args,
+      // A refused argument: the program's one line, in the console and beside the picture.
+      printErr: (text) => {
+        console.error(text);
+        page.notice(text);
+      },
+    });
+  }
+
+  page.launch = launch;
+  launch();
+})();
