@@ -75,6 +75,10 @@ std::string_view ScreenName(ScreenId screen) {
   return "";
 }
 
+Answer AnswerOf(std::string_view key) {
+  return AnswerIn(TableInUse(current_language).answers, key);
+}
+
 void PrintAt(Text name, LineEnd end) {
   const PlacedText& placed = Placed(name);
   if (placed.row != 0) SetTextCursor(placed.row, placed.column);
