@@ -209,6 +209,7 @@ Language CurrentLanguage();
 const PlacedText& Placed(Text name);
 std::string_view TextOf(Text name);
 std::string_view WordsOf(Words name);
+std::string_view WordsIn(Language language, Words name);
 std::string_view ScreenName(ScreenId screen);  // "": named by its first line of words
 // What the key that PollKey gave answers to the retry question, on the keys of the language.
 Answer AnswerOf(std::string_view key);
