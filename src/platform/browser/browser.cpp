@@ -246,7 +246,7 @@ void BrowserBackend::RunErrands(const Surface& surface) {
   ShowNow(surface);
   page_after_frame();
   page_run_errands();
-  deadline_ = emscripten_get_now();
+  RestartPace();
 }
 
 void BrowserBackend::AwaitStopKey(const Surface& surface) {
