@@ -56,16 +56,17 @@ TEST(Keys, TheRetryAnswersOnTheYAndNKeysOfBothLayouts) {
   struct Case {
     std::string key;
     Answer answer;
+    Answer latin_only = answer;  // on an English keyboard
   };
   for (const Case& c : {
            Case{"y", Answer::kYes},
            Case{"Y", Answer::kYes},
-           Case{std::string("Н"_cp866), Answer::kYes},
-           Case{std::string("н"_cp866), Answer::kYes},
+           Case{std::string("Н"_cp866), Answer::kYes, Answer::kNone},
+           Case{std::string("н"_cp866), Answer::kYes, Answer::kNone},
            Case{"n", Answer::kNo},
            Case{"N", Answer::kNo},
-           Case{std::string("т"_cp866), Answer::kNo},
-           Case{std::string("Т"_cp866), Answer::kNo},
+           Case{std::string("т"_cp866), Answer::kNo, Answer::kNone},
+           Case{std::string("Т"_cp866), Answer::kNo, Answer::kNone},
            // Other letters, the Latin look-alikes of the Cyrillic ones, and keys without text.
            Case{std::string("Д"_cp866), Answer::kNone},
            Case{"H", Answer::kNone},
@@ -75,7 +76,8 @@ TEST(Keys, TheRetryAnswersOnTheYAndNKeysOfBothLayouts) {
            Case{std::string(KeyText(Key::kEnter)), Answer::kNone},
            Case{std::string(KeyText(Key::kF1)), Answer::kNone},
        }) {
-    EXPECT_EQ(AnswerOf(c.key), c.answer) << c.key;
+    EXPECT_EQ(AnswerIn(kAnswerKeys, c.key), c.answer) << c.key;
+    EXPECT_EQ(AnswerIn(kLatinAnswerKeys, c.key), c.latin_only) << c.key;
   }
 }
 

@@ -186,6 +186,55 @@ TEST(FontFile, EmbeddedGlyphsAreTheConsoleFontsOwn) {
   }
 }
 
+// Every glyph but the six letters the font draws as other signs (≥ ≤ ⌠ ⌡ ÷ ≈) is the font's
+// own; those are made from its letters: Є є Э э turned over, Ї ї I i with the dots of Ё ё beside
+// the stem, Ў ў У у with a breve.
+TEST(FontFile, TheLettersTheFontLacksAreMadeFromItsOwn) {
+  gzFile in = gzopen(BOMBDROP_FONT_FILE, "rb");
+  ASSERT_NE(in, nullptr);
+  std::vector<unsigned char> file(4 + kFontBytes);
+  ASSERT_EQ(gzread(in, file.data(), static_cast<unsigned>(file.size())),
+            static_cast<int>(file.size()));
+  gzclose(in);
+  struct Made {
+    int code;
+    const char* rows[kGlyphHeight];
+  };
+  const Made made[] = {
+      {0xF2, /* Є */
+       {"........", "........", ".#####..", "##...##.", "##......", "####....", "##......",
+        "##......", "##...##.", "##...##.", ".#####..", "........", "........", "........"}},
+      {0xF3, /* є */
+       {"........", "........", "........", "........", "........", ".#####..", "##...##.",
+        "####....", "##......", "##...##.", ".#####..", "........", "........", "........"}},
+      {0xF4, /* Ї */
+       {".##..##.", ".##..##.", "........", "..####..", "...##...", "...##...", "...##...",
+        "...##...", "...##...", "...##...", "..####..", "........", "........", "........"}},
+      {0xF5, /* ї */
+       {"........", "........", ".##..##.", ".##..##.", "........", "..###...", "...##...",
+        "...##...", "...##...", "...##...", "..####..", "........", "........", "........"}},
+      {0xF6, /* Ў */
+       {".#...#..", "..###...", "........", "##...##.", "##...##.", "##...##.", "##...##.",
+        ".######.", ".....##.", "##...##.", ".#####..", "........", "........", "........"}},
+      {0xF7, /* ў */
+       {"........", "........", ".#...#..", "..###...", "........", "##...##.", "##...##.",
+        "##...##.", "##...##.", "##...##.", ".######.", ".....##.", ".#####..", "........"}},
+  };
+  for (int glyph = 0; glyph < 256; ++glyph) {
+    if (glyph >= 0xF2 && glyph <= 0xF7) continue;
+    for (int r = 0; r < kGlyphHeight; ++r)
+      ASSERT_EQ(kFontGlyphs[glyph * kGlyphHeight + r], file[4 + glyph * kGlyphHeight + r]) << glyph;
+  }
+  for (const Made& m : made) {
+    for (int r = 0; r < kGlyphHeight; ++r) {
+      std::string row;
+      for (int c = 0; c < 8; ++c)
+        row += kFontGlyphs[m.code * kGlyphHeight + r] & (0x80 >> c) ? '#' : '.';
+      EXPECT_EQ(row, m.rows[r]) << std::hex << m.code << " row " << std::dec << r;
+    }
+  }
+}
+
 int RunReplayTool(const std::string& arguments) {
   const std::string command =
       "'" + std::string(BOMBDROP_REPLAY) + "' " + arguments + " 2>/dev/null";

@@ -415,6 +415,28 @@ TEST_F(HostileRun, VariantsOutsideTheRangeAreRefused) {
   EXPECT_EQ(leading_zeros.status, 0) << leading_zeros.err;
 }
 
+// A language that is none of the four is refused before anything runs; the refusal, and every
+// message, is said in Russian when the language asked for is Russian or, without one, when the
+// system's locale is.
+TEST_F(HostileRun, LanguagesThatAreNoneAreRefused) {
+  const std::string run = "--keys 'space snap:title' --out out ";
+  for (const char* value :
+       {"''", "RU", "de", "ru_RU", "' ru'", "en-GB", "ukr", "rururururururururu"})
+    ExpectRefused(run + "--language " + value, "unknown language");
+  ExpectRefused("--language xx " + run, "unknown language \"xx\": give ru, uk, be or en");
+  ExpectRefused(run + "--language", "no value after --language");
+  ExpectRefused(run + "--language ru --variant 1000", "вариант — целое число от 0 до 999");
+  ExpectRefused(run + "--language en --variant 1000", "the variant is a whole number");
+  const Run russian = Replay(run + "--language xx", "LC_ALL=ru_RU.UTF-8 LANG=C");
+  EXPECT_EQ(russian.status, 2);
+  EXPECT_NE(russian.err.find("неизвестный язык \"xx\""), std::string::npos) << russian.err;
+  const Run english = Replay("--bad", "LC_ALL= LC_MESSAGES=en_GB.UTF-8 LANG=ru_RU.UTF-8");
+  EXPECT_NE(english.err.find("unknown argument"), std::string::npos) << english.err;
+  const Run taken = Replay(run + "--language be");
+  EXPECT_EQ(taken.status, 0) << taken.err;
+  EXPECT_TRUE(fs::exists(dir_ / "out" / "title.png"));
+}
+
 // Each hostile input with the status it must end with and the words its one line must hold: the
 // case (not only that something failed) and the system's reason where the system refused.
 TEST_F(HostileRun, EachFailureSaysWhichItIsAndWhy) {

@@ -2,6 +2,8 @@
 // what the screens tell readers of the symbols they draw among their words.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +30,10 @@ TEST(TextTables, EveryPlacedTextFitsItsRow) {
     ASSERT_EQ(table.words.size(), kWordsCount);
     for (const PlacedText& placed : table.texts) {
       const std::string what = Cp866ToUtf8(placed.text);
-      EXPECT_FALSE(placed.text.empty()) << what;
+      // A translation may leave a line of the Russian page empty, never a piece at the cursor.
+      EXPECT_TRUE(!placed.text.empty() || (language != Language::kRu && placed.row != 0)) << what;
+      // The font draws ⁿ and ² where code page 866 has № and ¤: no text may use them.
+      EXPECT_EQ(placed.text.find_first_of("\xFC\xFD"), std::string_view::npos) << what;
       if (placed.row == 0) {
         EXPECT_EQ(placed.column, 0) << what;
         continue;
@@ -45,17 +50,114 @@ TEST(TextTables, EveryPlacedTextFitsItsRow) {
   }
 }
 
-// The languages not written yet read Russian's table; the choice itself is kept.
-TEST(TextTables, ALanguageNotWrittenSpeaksRussian) {
-  for (const Language language : {Language::kUk, Language::kBe, Language::kEn}) {
-    SetLanguage(language);
-    EXPECT_EQ(CurrentLanguage(), language);
-    if (!TableOf(language).texts.empty()) continue;
-    EXPECT_EQ(TextOf(Text::kMenuExit), "Выход"_cp866);
-    EXPECT_EQ(WordsOf(Words::kWindowTitle), "Задание 5");
+// Every language is written: the program reads each language's own table and its own words.
+TEST(TextTables, EveryLanguageSpeaksItsOwn) {
+  struct Case {
+    Language language;
+    const char* exit;
+    const char* title;
+  };
+  for (const Case& c :
+       {Case{Language::kRu, "Выход", "Задание 5"}, Case{Language::kUk, "Вихiд", "Завдання 5"},
+        Case{Language::kBe, "Выхад", "Заданне 5"}, Case{Language::kEn, "Exit", "Task 5"}}) {
+    SetLanguage(c.language);
+    EXPECT_EQ(CurrentLanguage(), c.language);
+    EXPECT_EQ(&TableInUse(c.language), &TableOf(c.language));
+    EXPECT_EQ(TextOf(Text::kMenuExit), *Utf8ToCp866(c.exit));
+    EXPECT_EQ(WordsOf(Words::kWindowTitle), c.title);
   }
   SetLanguage(Language::kRu);
-  EXPECT_EQ(CurrentLanguage(), Language::kRu);
+}
+
+// The retry question's answers follow the keyboard of the language: Н and Т lie on the Y and N
+// keys of the Russian, Ukrainian and Belarusian layouts; English has the Latin letters only.
+TEST(TextTables, TheRetryAnswersOfEachLanguage) {
+  const std::string yes_cyrillic("Н"_cp866), no_cyrillic("т"_cp866);
+  for (const Language language : {Language::kRu, Language::kUk, Language::kBe, Language::kEn}) {
+    SetLanguage(language);
+    EXPECT_EQ(AnswerOf("y"), Answer::kYes);
+    EXPECT_EQ(AnswerOf("N"), Answer::kNo);
+    const Answer cyrillic_yes = language == Language::kEn ? Answer::kNone : Answer::kYes;
+    const Answer cyrillic_no = language == Language::kEn ? Answer::kNone : Answer::kNo;
+    EXPECT_EQ(AnswerOf(yes_cyrillic), cyrillic_yes);
+    EXPECT_EQ(AnswerOf(no_cyrillic), cyrillic_no);
+  }
+  SetLanguage(Language::kRu);
+}
+
+// The words of a text in UTF-8, lowercased, each a run of letters (the apostrophe of
+// розв'язання and the Latin i of the Ukrainian and Belarusian і inside it).
+std::vector<std::string> WordsOfText(std::string_view cp866) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const char byte : cp866) {
+    const unsigned char b = static_cast<unsigned char>(byte);
+    const bool letter =
+        std::isalpha(b) || b == '\'' || (b >= 0x80 && b <= 0xAF) || (b >= 0xE0 && b <= 0xF7);
+    if (letter) {
+      // Lowercase: the capitals of code page 866 lie 0x20 (А..П) or 0x50 (Р..Я) below.
+      unsigned char lower = b;
+      if (b < 0x80) lower = static_cast<unsigned char>(std::tolower(b));
+      if (b >= 0x80 && b <= 0x8F) lower = b + 0x20;
+      if (b >= 0x90 && b <= 0x9F) lower = b + 0x50;
+      if (b >= 0xF0 && b <= 0xF7 && b % 2 == 0) lower = b + 1;
+      word += static_cast<char>(lower);
+    } else if (!word.empty()) {
+      words.push_back(Cp866ToUtf8(word));
+      word.clear();
+    }
+  }
+  if (!word.empty()) words.push_back(Cp866ToUtf8(word));
+  return words;
+}
+
+// No Russian word left in the translations: English has no Cyrillic letter at all; Ukrainian and
+// Belarusian none of the letters their alphabets lack (ё ы э ъ, и щ ъ), and none of Russian's
+// words but those spelt the same in the language.
+TEST(TextTables, NoRussianWordIsLeftInTheTranslations) {
+  std::set<std::string> russian;
+  for (const PlacedText& placed : TableOf(Language::kRu).texts)
+    for (const std::string& word : WordsOfText(placed.text)) russian.insert(word);
+  struct Case {
+    Language language;
+    std::string_view foreign_letters;  // UTF-8
+    std::set<std::string> same_words;
+  };
+  const Case cases[] = {
+      {Language::kUk,
+       "ёыэъЁЫЭЪ",
+       {"'г'",   "бомба",     "в",  "ввели", "велесова", "вниз",      "горизонтально",
+        "до",    "добромира", "за", "км",    "м",        "математич", "меню",
+        "на",    "не",        "по", "раз",   "снаряд",   "снаряда",   "танк",
+        "танка", "танком",    "то", "число"}},
+      {Language::kBe,
+       "ищъИЩЪ",
+       {"'г'", "бомба", "вы", "года", "для", "за", "км", "м", "меню", "на", "не", "пункта", "танк",
+        "танка"}},
+      {Language::kEn, "", {}},
+  };
+  for (const Case& c : cases) {
+    const TextTable& table = TableOf(c.language);
+    for (const PlacedText& placed : table.texts) {
+      const std::string text = Cp866ToUtf8(placed.text);
+      if (c.language == Language::kEn) {
+        for (const char byte : placed.text)
+          EXPECT_LT(static_cast<unsigned char>(byte), 0x80) << text;
+      }
+      for (std::size_t at = 0; at < c.foreign_letters.size();) {
+        const std::size_t from = at;
+        DecodeUtf8(c.foreign_letters, at);
+        EXPECT_EQ(text.find(c.foreign_letters.substr(from, at - from)), std::string::npos) << text;
+      }
+      for (const std::string& word : WordsOfText(placed.text)) {
+        const bool cyrillic =
+            word.find_first_not_of("abcdefghijklmnopqrstuvwxyz'") != std::string::npos;
+        if (cyrillic && russian.count(word)) {
+          EXPECT_TRUE(c.same_words.count(word)) << word << " in " << text;
+        }
+      }
+    }
+  }
 }
 
 // The pieces printed around a number go on at the cursor; a text erased leaves blanks in

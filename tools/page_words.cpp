@@ -41,6 +41,9 @@ constexpr PageWord kPageWords[] = {
     {"keyNameDown", Words::kKeyNameDown},
     {"keyNameYes", Words::kKeyNameYes},
     {"keyNameNo", Words::kKeyNameNo},
+    {"language", Words::kPageLanguage},
+    {"saidKeyOpen", Words::kSaidKeyOpen},
+    {"saidKeyClose", Words::kSaidKeyClose},
 };
 
 struct LanguageCode {

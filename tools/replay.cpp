@@ -13,45 +13,9 @@
 #include "platform/options.h"
 #include "platform/stream_text.h"
 #include "replay_run.h"
+#include "texts/messages.h"
 
 namespace {
-
-constexpr const char* kUsage =
-    "usage: bombdrop-replay --keys \"TOKENS\" [--out DIR] [--variant N]\n"
-    "       bombdrop-replay --script FILE [--out DIR] [--variant N]\n"
-    "       bombdrop-replay --help | --version\n"
-    "\n"
-    "Runs the program without a window, fed by the key tokens, and writes each snap:NAME and\n"
-    "shot:NAME as DIR/NAME.png (DIR defaults to the current folder). Each text:NAME is\n"
-    "written at the moment a snap: would be, as DIR/NAME.txt: the 80x25 text grid as the\n"
-    "program printed it, 25 lines of UTF-8 with the blanks at their ends cut.\n"
-    "\n"
-    "Tokens, taken in order, apart by blanks:\n"
-    "  space enter esc tab bksp        one key: Space, Enter, Esc, Tab, Backspace\n"
-    "  up down left right              an arrow key\n"
-    "  home end pgup pgdn ins del      Home, End, Page Up, Page Down, Insert, Delete\n"
-    "  f1 ... f10                      a function key\n"
-    "  type:TEXT                       one key for each character of TEXT (type:333, type:y)\n"
-    "  wait:MS                         what follows comes MS milliseconds of program time later\n"
-    "  snap:NAME                       once the keys so far are read: the screen as NAME.png\n"
-    "  shot:NAME                       the screen as NAME.png at once\n"
-    "  text:NAME                       as snap:, the screen's text as NAME.txt\n"
-    "Example: bombdrop-replay --keys \"space space down enter type:333 enter snap:hit\"\n"
-    "writes hit.png, the drop at 500 m after the answer 333.\n"
-    "\n"
-    "The program's own options, as the window takes them:\n";
-
-constexpr const char* kUsageLimits =
-    "\n"
-    "Limits: the tokens (or the script file) at most 1 MiB; the waits, and the program time of a\n"
-    "run, at most 24 hours; a snapshot name at most 251 bytes of UTF-8, without control\n"
-    "characters, / \\ < > : \" | ? * or a device name such as con or nul. A script is a file\n"
-    "or a pipe that a program writes to; a pipe is read until its writer closes it.\n"
-    "\n"
-    "Exit status: 0 when the tokens are used up or the program ends by itself, 70 after a\n"
-    "program stop, 2 when the arguments or the tokens are refused (nothing runs) or the run\n"
-    "fails (a snapshot not written, or the program ended before it; the program time limit\n"
-    "passed; out of memory), 1 when this text cannot be written.\n";
 
 // A refusal: one line on standard error, status 2.
 int Refuse(const std::string& message) {
@@ -60,26 +24,26 @@ int Refuse(const std::string& message) {
 }
 
 int Misuse(const std::string& message) {
-  return Refuse(message + " (bombdrop-replay --help gives the usage)");
+  return Refuse(bombdrop::Say(bombdrop::Message::kSeeHelpReplay, {{"message", message}}));
 }
 
 std::string ReadFailureText(bombdrop::ReadFailure failure) {
+  using bombdrop::Message, bombdrop::Say;
   switch (failure) {
     case bombdrop::ReadFailure::kIsFolder:
-      return "it is a folder";
+      return Say(Message::kReadIsFolder);
     case bombdrop::ReadFailure::kTooLarge:
-      return "it is longer than the limit of " + std::to_string(bombdrop::kScriptLimitBytes) +
-             " bytes (1 MiB)";
+      return Say(Message::kReadTooLarge, {{"bytes", std::to_string(bombdrop::kScriptLimitBytes)}});
     case bombdrop::ReadFailure::kReadError:
-      return "reading it failed";
+      return Say(Message::kReadError);
     case bombdrop::ReadFailure::kIsDevice:
-      return "it is a device, not a file or a pipe";
+      return Say(Message::kReadIsDevice);
     case bombdrop::ReadFailure::kIsTerminal:
-      return "it is a terminal, not a file or a pipe";
+      return Say(Message::kReadIsTerminal);
     case bombdrop::ReadFailure::kNoWriter:
-      return "it is a named pipe that no program writes to";
+      return Say(Message::kReadNoWriter);
     default:
-      return "it cannot be opened";
+      return Say(Message::kReadCannotOpen);
   }
 }
 
@@ -87,12 +51,17 @@ std::string ReadFailureText(bombdrop::ReadFailure failure) {
 // of the program, as for any program whose output was lost.
 int Printed(bool written) {
   if (written && std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
-  std::fprintf(stderr, "bombdrop-replay: cannot write to standard output: %s\n",
-               std::strerror(errno));
+  const std::string reason = std::strerror(errno);
+  bombdrop::WriteToStream(stderr,
+                          bombdrop::Say(bombdrop::Message::kCannotWriteOutput,
+                                        {{"program", "bombdrop-replay"}, {"reason", reason}}) +
+                              "\n");
   return 1;
 }
 
 int Run(const std::vector<std::string>& args) {
+  using bombdrop::Message, bombdrop::Say;
+  bombdrop::ChooseMessageLanguage(args);
   std::optional<std::string> keys, script_path;
   std::string folder = ".";
   bombdrop::ProgramOptions program;
@@ -106,45 +75,47 @@ int Run(const std::vector<std::string>& args) {
       continue;
     }
     if (arg == "--help") {
-      return Printed(bombdrop::WriteToStream(
-          stdout, std::string(kUsage) + bombdrop::kProgramOptionsUsage + kUsageLimits));
+      return Printed(bombdrop::WriteToStream(stdout, Say(Message::kReplayUsage) +
+                                                         bombdrop::ProgramOptionsUsage() +
+                                                         Say(Message::kReplayUsageLimits)));
     }
     if (arg == "--version") {
       return Printed(bombdrop::WriteToStream(stdout, "bombdrop-replay " BOMBDROP_VERSION "\n"));
     }
     if (arg != "--keys" && arg != "--script" && arg != "--out")
-      return Misuse("unknown argument " + bombdrop::QuotedForMessage(arg));
-    if (i + 1 >= args.size()) return Misuse("no value after " + arg);
+      return Misuse(Say(Message::kUnknownArgument, {{"arg", bombdrop::QuotedForMessage(arg)}}));
+    if (i + 1 >= args.size()) return Misuse(Say(Message::kNoValue, {{"option", arg}}));
     const std::string& value = args[++i];
     if (arg == "--out") {
       folder = value;
     } else if (keys || script_path) {
-      return Misuse("give the tokens once: --keys or --script");
+      return Misuse(Say(Message::kTokensTwice));
     } else if (arg == "--keys") {
       keys = value;
     } else {
       script_path = value;
     }
   }
-  if (!keys && !script_path) return Misuse("no tokens: give --keys or --script");
+  if (!keys && !script_path) return Misuse(Say(Message::kNoTokens));
   if (script_path) {
     bombdrop::ReadFailure failure{};
     keys = bombdrop::ReadWholeFile(*script_path, bombdrop::kScriptLimitBytes, failure);
     if (!keys) {
       std::string why = ReadFailureText(failure);
       if (!bombdrop::FileFailureReason().empty()) why += " (" + bombdrop::FileFailureReason() + ")";
-      return Refuse("cannot read script " + bombdrop::QuotedPathForMessage(*script_path) + ": " +
-                    why);
+      return Refuse(Say(Message::kCannotReadScript,
+                        {{"path", bombdrop::QuotedPathForMessage(*script_path)}, {"why", why}}));
     }
   }
   if (!bombdrop::IsWritableFolder(folder))
-    return Refuse(bombdrop::WithFileFailureReason("cannot write snapshots to folder " +
-                                                  bombdrop::QuotedPathForMessage(folder)));
+    return Refuse(bombdrop::WithFileFailureReason(
+        Say(Message::kCannotWriteFolder, {{"path", bombdrop::QuotedPathForMessage(folder)}})));
   bombdrop::ReplayOptions options;
   options.folder = folder;
   options.script = script_path.has_value();
   options.keep_snapshots = false;
   options.variant = program.variant;
+  options.language = program.language;
   const bombdrop::ReplayResult result = bombdrop::RunReplay(*keys, options);
   if (!result.error.empty()) Refuse(result.error);
   return result.status;
@@ -157,7 +128,7 @@ int ReplayMain(const std::vector<std::string>& args) {
   try {
     return Run(args);
   } catch (const std::bad_alloc&) {
-    return Refuse("out of memory");
+    return Refuse(bombdrop::Say(bombdrop::Message::kOutOfMemory));
   }
 }
 

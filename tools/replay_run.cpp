@@ -7,6 +7,7 @@
 #include "display/surface.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "texts/messages.h"
 
 namespace bombdrop {
 namespace {
@@ -36,7 +37,7 @@ ReplayResult RunReplay(std::string_view tokens, const ReplayOptions& options) {
         if (FindFileToken(token.kind) && !PathFits(options.folder, token.text)) {
           result.status = 2;
           result.error =
-              "the path of snapshot " + QuotedForMessage(token.text) + " in the folder is too long";
+              Say(Message::kSnapshotPathTooLong, {{"name", QuotedForMessage(token.text)}});
           return result;
         }
       }
@@ -45,6 +46,7 @@ ReplayResult RunReplay(std::string_view tokens, const ReplayOptions& options) {
     backend.SetTimeLimit(options.time_limit_us);
     backend.KeepSnapshots(options.keep_snapshots);
     StartDisplay(backend);
+    SetLanguage(options.language);
     try {
       RunProgram(options.variant);
       result.status = 0;
@@ -57,12 +59,11 @@ ReplayResult RunReplay(std::string_view tokens, const ReplayOptions& options) {
       const HeadlessBackend::Unused unused = backend.UnusedFileTokens();
       if (unused.count == 1) {
         result.status = 2;
-        result.error =
-            "the run ended before snapshot token " + QuotedForMessage(unused.first) + " was used";
+        result.error = Say(Message::kSnapshotUnused, {{"name", QuotedForMessage(unused.first)}});
       } else if (unused.count > 1) {
         result.status = 2;
-        result.error = "the run ended before " + std::to_string(unused.count) +
-                       " snapshot tokens were used, the first " + QuotedForMessage(unused.first);
+        result.error = Say(Message::kSnapshotsUnused, {{"count", std::to_string(unused.count)},
+                                                       {"name", QuotedForMessage(unused.first)}});
       }
     }
     result.snapshots = backend.TakeSnapshots();
@@ -72,7 +73,7 @@ ReplayResult RunReplay(std::string_view tokens, const ReplayOptions& options) {
   } catch (const std::bad_alloc&) {
     result = ReplayResult{};
     result.status = 2;
-    result.error = "out of memory";
+    result.error = Say(Message::kOutOfMemory);
   }
   return result;
 }

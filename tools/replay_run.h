@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "display/backend.h"
+#include "texts/texts.h"
 
 namespace bombdrop {
 
@@ -27,6 +28,7 @@ struct ReplayOptions {
   bool keep_snapshots = true;
   std::int64_t time_limit_us = -1;  // >= 0: the run ends at the first empty poll past it
   int variant = 0;                  // the variant of the task, 0..999 (--variant)
+  Language language = Language::kRu;  // the language of the screens' texts (--language)
 };
 
 ReplayResult RunReplay(std::string_view tokens, const ReplayOptions& options);

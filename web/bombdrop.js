@@ -13,6 +13,7 @@
   const touchKeys = document.getElementById("touch-keys");
   const restart = document.getElementById("restart");
   const fullScreen = document.getElementById("full-screen");
+  const languageChoice = document.getElementById("language");
   const controls = document.getElementById("controls");
   const turnHint = document.getElementById("turn-hint");
   const noticeLine = document.getElementById("notice");
@@ -81,9 +82,9 @@
     // On a phone upright the picture is narrow: a line under it suggests turning the phone.
     turnHint.hidden = !(keysShown && height > width && width < 600);
     const hintHeight = (turnHint.hidden ? 0 : turnHint.offsetHeight) + (noticeLine.hidden ? 0 : noticeLine.offsetHeight);
-    // The grid's cells: the keys, the full-screen button, and after the end the button that
-    // starts again, as wide as three keys.
-    const cells = (keysShown ? touchKeys.children.length : 0) + (fullScreen.hidden ? 0 : 1) + (restart.hidden ? 0 : 3);
+    // The grid's cells: the keys, the full-screen button, the choice of the language, and after
+    // the end the button that starts again, as wide as three keys.
+    const cells = (keysShown ? touchKeys.children.length : 0) + (fullScreen.hidden ? 0 : 1) + 1 + (restart.hidden ? 0 : 3);
     const sizes = touchUsed ? [Math.min(width, height) >= 600 ? 56 : 48, 48, 44] : [36];
     let best = null;
     for (const key of sizes) {
@@ -212,6 +213,36 @@
       });
     },
 
+    // The page's own words in `language` (the program's are its own): the page's and the live
+    // region's lang, so that a screen reader takes the voice of the language.
+    setLanguage(language) {
+      const words = allWords[language] || allWords.ru;
+      document.documentElement.lang = language;
+      document.getElementById("news").lang = language;
+      document.getElementById("screen-words").lang = language;
+      document.title = words.windowTitle;
+      screen.setAttribute("aria-label", words.windowTitle);
+      picture.setAttribute("aria-label", words.picture);
+      turnHint.textContent = words.turnHint;
+      touchKeys.setAttribute("aria-label", words.keys);
+      const named = {
+        Backspace: "keyNameBackspace", Enter: "keyNameEnter", Escape: "keyNameEscape", " ": "keyNameSpace",
+        ArrowUp: "keyNameUp", ArrowDown: "keyNameDown", Tab: "keyNameTab", y: "keyNameYes", n: "keyNameNo",
+      };
+      for (const button of touchKeys.querySelectorAll("button")) {
+        const name = named[button.dataset.key];
+        if (name) button.setAttribute("aria-label", words[name]);
+        if (button.dataset.key === " ") button.textContent = words.keySpace;
+      }
+      restart.textContent = words.restart;
+      fullScreen.title = words.fullScreenHint;
+      fullScreen.setAttribute("aria-label", words.fullScreen);
+      languageChoice.setAttribute("aria-label", words.language);
+      languageChoice.title = words.language;
+      languageChoice.value = language;
+      page.language = language;
+    },
+
     // One line beside the picture, for what the page must tell the pupil (each text once).
     notice(text) {
       if (noticeLine.textContent.split("\n").includes(text)) return;
@@ -230,6 +261,21 @@
     },
   };
   window.Module = { bombdrop: page };
+  const allWords = JSON.parse(document.getElementById("page-words").textContent);
+
+  // Another language: remembered by the browser, and the page opened anew in it (the program
+  // speaks one language from its start).
+  languageChoice.addEventListener("change", () => {
+    const language = languageChoice.value;
+    try {
+      localStorage.setItem("bombdrop.language", language);
+    } catch (error) {
+      // not remembered: the address still carries it
+    }
+    const address = new URL(location.href);
+    address.searchParams.set("lang", language);
+    location.replace(address.href);
+  });
 
   new ResizeObserver(layout).observe(screen);
   window.addEventListener("resize", layout);

@@ -17,7 +17,12 @@
   // The page's words in the language of the page, from the program's text tables (the web build
   // puts them into the page, and the buttons' names into its HTML).
   const allWords = JSON.parse(document.getElementById("page-words").textContent);
-  const pageWords = allWords[document.documentElement.lang] || allWords.ru;
+  let pageWords = allWords.ru;
+  let language = "ru";
+  function takeLanguage() {
+    language = document.documentElement.lang;
+    pageWords = allWords[language] || allWords.ru;
+  }
 
   // The program's menu markers, code page 866's triangles, around the chosen item.
   const kChosen = /^►\s*(.*?)\s*◄$/;
@@ -41,7 +46,7 @@
     words = words.replace(/\s+/g, " ").trim();
     if (!words) return "";
     // A heading in capitals is read as a word, not spelled out.
-    if (words === words.toUpperCase() && /[А-ЯЁ]{2}/.test(words))
+    if (words === words.toUpperCase() && /[А-ЯЁЄЇЎIA-Z]{2}/.test(words))
       words = words[0] + words.slice(1).toLowerCase();
     return words;
   }
@@ -49,7 +54,15 @@
   // A line of words as it is best read: the stars of the headings left out, a key named in angle
   // brackets as a key, the markers around the chosen menu item as words.
   function spoken(text) {
-    let words = text.replace(/\*+/g, " ").replace(/<([^<>\s]+)>/g, "«$1»");
+    let words = text
+      .replace(/\*+/g, " ")
+      .replace(/<([^<>\s]+)>/g, pageWords.saidKeyOpen + "$1" + pageWords.saidKeyClose);
+    // The grid writes the Ukrainian and Belarusian і as the Latin i, which code page 866 draws
+    // alike: read among Cyrillic letters, it is the Cyrillic one, for the voice of the language.
+    if (language === "uk" || language === "be")
+      words = words
+        .replace(/(?<=[\u0400-\u04ff'])i|i(?=[\u0400-\u04ff])/g, "і")
+        .replace(/(?<=[\u0400-\u04ff'])I|I(?=[\u0400-\u04ff])/g, "І");
     words = words.replace(/\s+/g, " ").trim();
     const chosen = kChosen.exec(words);
     if (chosen) words = chosen[1] + pageWords.chosen;
@@ -117,7 +130,7 @@
     const joined = [];
     for (const line of read.map(spoken).filter((line) => line)) {
       const previous = joined.length - 1;
-      if (previous >= 0 && /[а-яё]-$/i.test(joined[previous]) && /^[а-яё]/.test(line))
+      if (previous >= 0 && /[a-zа-яёєіїў]-$/i.test(joined[previous]) && /^[a-zа-яёєіїў]/.test(line))
         joined[previous] = joined[previous].slice(0, -1) + line;
       else joined.push(line);
     }
@@ -180,6 +193,7 @@
   // column, the count of the screen's clears, and the screen: its identity, its name and the
   // readings of its drawings.
   function hear(text, clears, screen) {
+    if (document.documentElement.lang !== language) takeLanguage();
     const lines = text.split("\n").slice(0, kRows);
     while (lines.length < kRows) lines.push("");
     const screenName = (screen && screen.name) || name(lines);

@@ -1,5 +1,7 @@
-// The program started on the page, with the arguments the page's address gives (?variant=N) or,
-// in a learning platform, the pupil's own variant (scorm.js). «Начать заново» starts a new
+// The program started on the page, with the arguments the page's address gives (?variant=N,
+// ?lang=L) or, in a learning platform, the pupil's own variant (scorm.js). The language is the
+// address's, else the one chosen on this browser before, else the learning platform's preference
+// for the pupil, else Russian; a value that is none of the four is passed over. «Начать заново» starts a new
 // instance of the program in the same page: the page, and a learning platform's session with it,
 // go on.
 (function () {
@@ -11,9 +13,27 @@
     return /^[0-9]{1,4}$/.test(text) && Number(text) <= 999 ? Number(text) : null;
   }
 
+  const kLanguages = ["ru", "uk", "be", "en"];
+  const known = (code) => (kLanguages.includes(code) ? code : null);
+
+  function remembered() {
+    try {
+      return known(localStorage.getItem("bombdrop.language"));
+    } catch (error) {
+      return null; // storage refused (a file:// page in some browsers, private modes)
+    }
+  }
+
+  function chosenLanguage() {
+    return known(new URLSearchParams(location.search).get("lang")) || remembered() ||
+      known(page.ownLanguage) || "ru";
+  }
+
   function launch() {
     const asked = new URLSearchParams(location.search).get("variant");
-    const args = [];
+    const language = chosenLanguage();
+    page.setLanguage(language);
+    const args = ["--language", language];
     if (asked !== null) {
       args.push("--variant", asked);
       page.variant = variantNumber(asked);

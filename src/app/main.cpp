@@ -11,34 +11,31 @@
 #include "platform/options.h"
 #include "platform/stream_text.h"
 #include "platform/window.h"
+#include "texts/messages.h"
+#include "texts/texts.h"
 
 namespace {
 
-constexpr char kUsage[] =
-    "Usage: bombdrop [--variant N]\n"
-    "       bombdrop --help | --version\n"
-    "\n"
-    "Opens the window of «Задание 5», a school physics task: a bomber at one of five\n"
-    "heights, a tank, and the distance S at which a released bomb hits it. The program is\n"
+// The usage, in the messages' language.
+std::string Usage() {
+  using bombdrop::Message, bombdrop::Say;
 #ifdef _WIN32
-    "driven by the keyboard alone and opens a window of its own on the Windows desktop.\n"
+  const Message platform = Message::kWindowUsageWindows;
 #else
-    "driven by the keyboard alone and needs a graphical display (an X server named by\n"
-    "DISPLAY, or Wayland).\n"
+  const Message platform = Message::kWindowUsageDisplay;
 #endif
-    "\n";
-
-constexpr char kUsageEnd[] =
-    "  --help       print this text and exit\n"
-    "  --version    print the version and exit\n"
-    "\n"
-    "Alt+Enter switches between the window and full screen; closing the window ends the program.\n";
+  return Say(Message::kWindowUsage) + Say(platform) + bombdrop::ProgramOptionsUsage() +
+         Say(Message::kWindowUsageEnd);
+}
 
 // The usage or the version on standard output: a write that failed (a full disk) is a failure of
 // the program, as for any program whose output was lost.
 int Printed(bool written) {
   if (written && std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
-  std::fprintf(stderr, "bombdrop: cannot write to standard output: %s\n", std::strerror(errno));
+  const std::string reason = std::strerror(errno);
+  bombdrop::WriteToStream(stderr, bombdrop::Say(bombdrop::Message::kCannotWriteOutput,
+                                                {{"program", "bombdrop"}, {"reason", reason}}) +
+                                      "\n");
   return 1;
 }
 
@@ -52,14 +49,13 @@ int Refuse(const std::string& message) {
 int main(int argc, char** argv) {
   using namespace bombdrop;
   const std::vector<std::string> args(argv + 1, argv + argc);
+  ChooseMessageLanguage(args);
   ProgramOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "--version") {
-      if (args.size() > 1) return Refuse("one option at a time (bombdrop --help lists them)");
-      if (arg == "--help")
-        return Printed(
-            WriteToStream(stdout, std::string(kUsage) + kProgramOptionsUsage + kUsageEnd));
+      if (args.size() > 1) return Refuse(Say(Message::kOneOptionAtATime));
+      if (arg == "--help") return Printed(WriteToStream(stdout, Usage()));
       return Printed(WriteToStream(stdout, "bombdrop " BOMBDROP_VERSION "\n"));
     }
     std::string refusal;
@@ -68,12 +64,15 @@ int main(int argc, char** argv) {
         ++i;
         continue;
       case OptionTaken::kRefused:
-        return Refuse(refusal + " (bombdrop --help lists the options)");
+        return Refuse(Say(Message::kSeeHelpWindow, {{"message", refusal}}));
       case OptionTaken::kNotOurs:
-        return Refuse("unknown argument " + QuotedForMessage(arg, 41, QuoteStyle::kAscii) +
-                      " (bombdrop --help lists the options)");
+        return Refuse(
+            Say(Message::kSeeHelpWindow,
+                {{"message", Say(Message::kUnknownArgumentWindow,
+                                 {{"arg", QuotedForMessage(arg, 41, QuoteStyle::kAscii)}})}}));
     }
   }
+  SetLanguage(options.language);
   const auto backend = OpenWindowBackend(WindowTitle(options));
   if (!backend) return 1;
   StartDisplay(*backend);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "display/codepage.h"
@@ -89,8 +90,9 @@ constexpr std::optional<Key> KeyOfToken(std::string_view token) {
   return std::nullopt;
 }
 
-// The answers of the retry question: the letters of the Y and N keys, Latin in either case and
-// those on the same keys of the Russian layout (Н, н and Т, т).
+// The answers of the retry question: the letters of the Y and N keys in either case, Latin, and
+// on a Russian, Ukrainian or Belarusian keyboard also those of the Cyrillic layout on the same
+// keys (Н, н and Т, т in all three).
 enum class Answer { kNone, kYes, kNo };
 
 struct AnswerKey {
@@ -101,10 +103,17 @@ inline constexpr AnswerKey kAnswerKeys[] = {
     {"y", Answer::kYes}, {"Y", Answer::kYes}, {"Н"_cp866, Answer::kYes}, {"н"_cp866, Answer::kYes},
     {"n", Answer::kNo},  {"N", Answer::kNo},  {"т"_cp866, Answer::kNo},  {"Т"_cp866, Answer::kNo},
 };
+// An English keyboard has the Latin letters only.
+inline constexpr AnswerKey kLatinAnswerKeys[] = {
+    {"y", Answer::kYes},
+    {"Y", Answer::kYes},
+    {"n", Answer::kNo},
+    {"N", Answer::kNo},
+};
 
-// What the key that PollKey gave answers; kNone for any other key.
-constexpr Answer AnswerOf(std::string_view key) {
-  for (const AnswerKey& a : kAnswerKeys)
+// What the key that PollKey gave answers among `answers`; kNone for any other key.
+constexpr Answer AnswerIn(std::span<const AnswerKey> answers, std::string_view key) {
+  for (const AnswerKey& a : answers)
     if (key == a.text) return a.answer;
   return Answer::kNone;
 }

@@ -1,11 +1,23 @@
 #include "platform/options.h"
 
 #include "platform/message_quote.h"
+#include "texts/messages.h"
 
 namespace bombdrop {
 namespace {
 
 constexpr int kLastVariant = 999;
+
+struct LanguageName {
+  std::string_view code;
+  Language language;
+};
+constexpr LanguageName kLanguageNames[] = {
+    {"ru", Language::kRu},
+    {"uk", Language::kUk},
+    {"be", Language::kBe},
+    {"en", Language::kEn},
+};
 
 }  // namespace
 
@@ -21,31 +33,71 @@ std::optional<int> VariantFromText(std::string_view text) {
   return value;
 }
 
+std::optional<Language> LanguageFromText(std::string_view text) {
+  for (const LanguageName& name : kLanguageNames)
+    if (name.code == text) return name.language;
+  return std::nullopt;
+}
+
+std::string_view LanguageCode(Language language) {
+  for (const LanguageName& name : kLanguageNames)
+    if (name.language == language) return name.code;
+  return "ru";
+}
+
+void ChooseMessageLanguage(const std::vector<std::string>& args) {
+  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] != "--language") continue;
+    if (const std::optional<Language> language = LanguageFromText(args[i + 1])) {
+      SetMessageLanguage(MessageLanguageFor(*language));
+      return;
+    }
+  }
+  SetMessageLanguage(MessageLanguageOfSystem());
+}
+
 OptionTaken TakeProgramOption(const std::vector<std::string>& args, std::size_t at,
                               ProgramOptions& options, std::string& refusal) {
   const std::string& name = args[at];
+  if (name == "--language") {
+    if (at + 1 >= args.size()) {
+      refusal = Say(Message::kNoLanguage, {{"option", name}});
+      return OptionTaken::kRefused;
+    }
+    const std::optional<Language> language = LanguageFromText(args[at + 1]);
+    if (!language) {
+      refusal = Say(Message::kUnknownLanguage,
+                    {{"value", QuotedForMessage(args[at + 1], 41, QuoteStyle::kAscii)}});
+      return OptionTaken::kRefused;
+    }
+    options.language = *language;
+    options.language_given = true;
+    return OptionTaken::kTaken;
+  }
   if (name != "--variant") return OptionTaken::kNotOurs;
   if (at + 1 >= args.size()) {
-    refusal = "no value after " + name + " (a whole number from 0 to 999)";
+    refusal = Say(Message::kNoVariant, {{"option", name}});
     return OptionTaken::kRefused;
   }
   const std::optional<int> variant = VariantFromText(args[at + 1]);
   if (!variant) {
-    refusal = "the variant is a whole number from 0 to 999, not " +
-              QuotedForMessage(args[at + 1], 41, QuoteStyle::kAscii);
+    refusal = Say(Message::kBadVariant,
+                  {{"value", QuotedForMessage(args[at + 1], 41, QuoteStyle::kAscii)}});
     return OptionTaken::kRefused;
   }
   options.variant = *variant;
   return OptionTaken::kTaken;
 }
 
-const char kProgramOptionsUsage[] =
-    "  --variant N  the variant of the task, 1 to 999: each starts at heights of its own, the\n"
-    "               same ones at every start; 0 (the default) is the task as it always was\n";
+std::string ProgramOptionsUsage() {
+  return Say(Message::kOptionsUsage);
+}
 
 std::string WindowTitle(const ProgramOptions& options) {
-  std::string title = "Задание 5";
-  if (options.variant > 0) title += " — вариант " + std::to_string(options.variant);
+  if (options.variant == 0) return std::string(WordsIn(options.language, Words::kWindowTitle));
+  std::string title(WordsIn(options.language, Words::kWindowTitleVariant));
+  const std::size_t at = title.find("{N}");
+  if (at != std::string::npos) title.replace(at, 3, std::to_string(options.variant));
   return title;
 }
 

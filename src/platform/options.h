@@ -1,6 +1,6 @@
 // The options every front of the program takes, the window's, the page's (as the arguments its
 // URL gives) and the replay runner's, read in one place so that each refuses the same values with
-// the same words: the variant of the task (and the language of its texts, which joins them here).
+// the same words: the language of the screens' texts and the variant of the task.
 #pragma once
 
 #include <cstddef>
@@ -9,11 +9,21 @@
 #include <string_view>
 #include <vector>
 
+#include "texts/texts.h"
+
 namespace bombdrop {
 
 struct ProgramOptions {
-  int variant = 0;  // 0: the program as it always was
+  Language language = Language::kRu;  // the program as it always was
+  bool language_given = false;        // --language named it: the messages follow it too
+  int variant = 0;                    // 0: the program as it always was
 };
+
+// The language named by `text`, exactly as the options write it ("ru", "uk", "be", "en"), or
+// nothing.
+std::optional<Language> LanguageFromText(std::string_view text);
+// The language's name in the options.
+std::string_view LanguageCode(Language language);
 
 // The variant named by `text`: a whole number 0..999 in plain decimal digits, or nothing.
 std::optional<int> VariantFromText(std::string_view text);
@@ -28,11 +38,16 @@ enum class OptionTaken {
 OptionTaken TakeProgramOption(const std::vector<std::string>& args, std::size_t at,
                               ProgramOptions& options, std::string& refusal);
 
-// The lines of the shared options for a program's --help, each ended by a line feed.
-extern const char kProgramOptionsUsage[];
+// The lines of the shared options for a program's --help, each ended by a line feed, in the
+// messages' language.
+std::string ProgramOptionsUsage();
 
-// The title of the window (and the page) with `options`: the task's name, and the variant
-// where one was asked for.
+// The messages' language at the start: that of --language when given (options are read before
+// anything is said, so a refusal of a later argument is said in it too), else the system's.
+void ChooseMessageLanguage(const std::vector<std::string>& args);
+
+// The title of the window (and the page) with `options`, in the language of the texts: the
+// task's name, and the variant where one was asked for.
 std::string WindowTitle(const ProgramOptions& options);
 
 }  // namespace bombdrop

@@ -1,9 +1,155 @@
-// The Belarusian texts: not written yet, so the program speaks Russian in their place. To write
-// them, fill both lists as ru.cpp does, every name in its order.
+// The Belarusian texts. Each line keeps to the cells the Russian picture prints into or leaves
+// empty, never over a drawing; centred lines stay centred. Rows and columns from 1.
+#include "display/codepage.h"
+#include "display/keys.h"
 #include "texts/texts.h"
 
 namespace bombdrop {
 
-const TextTable kBelarusianTexts = {};
+namespace {
+
+using T = Text;
+using W = Words;
+
+constexpr PlacedText kTexts[] = {
+    // The intro
+    {T::kIntroMakers, 10, 30, "KELDRAN'S WORKS + LYCEUM'S DIGITAL STUDIOS"_cp866},
+    {T::kIntroPresent, 11, 45, "ПРАДСТАЎЛЯЮЦЬ:"_cp866},
+    // The title
+    {T::kTitleWork, 2, 22, "Залiковая праца па фiзiцы i iнфарматыцы"_cp866},
+    {T::kTitlePupil, 3, 26, "вучня 8'Г' класа гiмназii 2904"_cp866},
+    {T::kTitleAuthor, 4, 32, "ВЕЛЕСАВА ДАБРАМIРА"_cp866},
+    {T::kTitleTask, 6, 35, "Заданне 5"_cp866},
+    {T::kTitleTopic1, 7, 23, "Бамбаметанне з самалёта, якi ляцiць"_cp866},
+    {T::kTitleTopic2, 8, 23, "гарызантальна з пастаяннай хуткасцю,"_cp866},
+    {T::kTitleTopic3, 9, 20, "па мiшэнi, якая рухаецца ў тым жа кiрунку."_cp866},
+    {T::kTitlePressSpace, 20, 32, "Нацiснiце <Прабел>"_cp866},
+    {T::kTitleRights1, 22, 32, "(C) 2000 KELDRAN'S WORKS"_cp866},
+    {T::kTitleRights2, 23, 18, "LYCEUM'S DIGITAL STUDIOS. ALL RIGHTS RESERVED."_cp866},
+    // The menu
+    {T::kMenuHeading, 3, 25, "************  МЕНЮ  ************"_cp866},
+    {T::kMenuFullStatement, 6, 35, "Поўная ўмова"_cp866},
+    {T::kMenuShortStatement, 9, 28, "Кароткая ўмова i выкананне"_cp866},
+    {T::kMenuSolution, 12, 31, "Матэматычнае рашэнне"_cp866},
+    {T::kMenuDemonstration, 15, 35, "Дэманстрацыя"_cp866},
+    {T::kMenuExit, 18, 38, "Выхад"_cp866},
+    {T::kMenuKeysHelp, 20, 16, "Выбар пунктаў ажыццяўляецца наступнымi клавiшамi:"_cp866},
+    {T::kMenuUp, 21, 21, "Уверх:"_cp866},
+    {T::kMenuDown, 22, 21, "Унiз:"_cp866},
+    {T::kMenuOr, 22, 35, "або"_cp866},
+    {T::kMenuTab, 0, 0, " <Tab>"_cp866},
+    {T::kMenuChoose, 23, 21, "Выбар пункта: клавiша <Enter>"_cp866},
+    // The full statement
+    {T::kFullHeadingLeft, 3, 25, "***ПОЎНАЯ***"_cp866},
+    {T::kFullHeadingMiddle, 3, 39, "****"_cp866},
+    {T::kFullHeadingRight, 3, 45, "****ЎМОВА****"_cp866},
+    {T::kFullLine1, 11, 21, "Бамбардзiроўшчык часоў Другой сусветнай"_cp866},
+    {T::kFullLine2, 12, 21, "вайны ляцiць раўнамерна з хуткасцю 180"_cp866},
+    {T::kFullHeight, 13, 21, "км/гадз на вышынi"_cp866},
+    {T::kFullHeightAfter, 0, 0, "м. На некаторай"_cp866},
+    {T::kFullLine4, 14, 21, "адлегласцi ад яго ў тым жа кiрунку"_cp866},
+    {T::kFullLine5, 15, 21, "раўнамерна рухаецца танк з хуткасцю 60"_cp866},
+    {T::kFullLine6, 16, 21, "км/гадз. На якой адлегласцi ад танка"_cp866},
+    {T::kFullLine7, 17, 21, "павiнен знаходзiцца самалёт, каб скiнутая"_cp866},
+    {T::kFullLine8, 18, 21, "з яго бомба трапiла ў танк?"_cp866},
+    {T::kFullPressSpace, 23, 32, "Нацiснiце <Прабел>"_cp866},
+    // The solution: the formulas as in Russian, their blanks leave room for the drawn parts
+    {T::kSolutionHeadingLeft, 3, 25, "*МАТЭМАТЫЧ.*"_cp866},
+    {T::kSolutionHeadingMiddle, 3, 39, "****"_cp866},
+    {T::kSolutionHeadingRight, 3, 45, "***РАШЭННЕ**"_cp866},
+    {T::kSolutionLine1, 7, 22, "Калi снарад трапiць у танк, канчатковыя"_cp866},
+    {T::kSolutionLine2, 8, 20, "каардынаты танка i снарада супадуць, г.зн."_cp866},
+    {T::kSolutionLine3, 9, 20, "пачатковая адлегласць ад самалёта да танка"_cp866},
+    {T::kSolutionLine4, 10, 22, "роўная рознасцi шляхоў самалёта i танка"_cp866},
+    {T::kSolutionLine5, 11, 30, "за час падзення снарада:"_cp866},
+    {T::kSolutionDistances, 14, 15, "S = S - S"_cp866},
+    {T::kSolutionPlanePath, 16, 15, "S =   t"_cp866},
+    {T::kSolutionTankPath, 18, 15, "S =   t"_cp866},
+    {T::kSolutionTimeTop, 20, 15, "       2H"_cp866},
+    {T::kSolutionTimeBottom, 21, 15, "        g "_cp866},
+    {T::kSolutionResultTop, 18, 40, "               2H"_cp866},
+    {T::kSolutionResultBottom, 19, 40, "                g"_cp866},
+    {T::kSolutionPressSpace, 23, 32, "Нацiснiце <Прабел>"_cp866},
+    // The short statement: the prompt ends in column 66, before the entry's field
+    {T::kShortHeadingLeft, 3, 25, "**КАРОТКАЯ**"_cp866},
+    {T::kShortHeadingMiddle, 3, 39, "****"_cp866},
+    {T::kShortHeadingRight, 3, 45, "****ЎМОВА***"_cp866},
+    {T::kShortPlaneSpeed, 8, 18, "     = 180 км/гадз."_cp866},
+    {T::kShortTankSpeed, 10, 18, "     = 60 км/гадз."_cp866},
+    {T::kShortHeight, 12, 18, "     ="_cp866},
+    {T::kShortHeightAfter, 0, 0, "м"_cp866},
+    {T::kShortLeast, 10, 43, "(Яна павiнна перавышаць"_cp866},
+    {T::kShortLeastAfter, 0, 0, "м,"_cp866},
+    {T::kShortMost, 11, 44, "але быць не больш за"_cp866},
+    {T::kShortMostAfter, 0, 0, "м)"_cp866},
+    {T::kShortPrompt, 8, 42, "Увядзiце адлегласць S(м):"_cp866},
+    {T::kShortEscHelp, 23, 20, "Для выхаду з 'Кароткай умовы' нацiснiце <Esc>"_cp866},
+    {T::kShortRefused, 18, 29, "Вы ўвялi непрыдатны лiк!"_cp866},
+    {T::kShortEnterOther, 19, 34, "Увядзiце iншы!"_cp866},
+    // The drop's verdict and question, within the Russian lines' cells: the bomb's trace may lie
+    // beside them
+    {T::kDropHit, 8, 22, "Мае вiншаваннi! Вы трапiлi ў танк!"_cp866},
+    {T::kDropMiss, 8, 25, "Трапiць у танк не ўдалося!"_cp866},
+    {T::kDropAgain, 10, 23, "Хочаце паспрабаваць зноў? (y/n)"_cp866},
+    // The farewell
+    {T::kFarewellThanks, 12, 28, "ДЗЯКУЙ  ЗА  НАВЕДВАННЕ!"_cp866},
+    {T::kFarewellDate, 23, 28, "15 красавiка 2000 года"_cp866},
+};
+static_assert(InNameOrder(kTexts, kTextCount));
+
+constexpr NamedWords kWords[] = {
+    {W::kWindowTitle, "Заданне 5"},
+    {W::kScreenIntro, "KELDRAN'S WORKS + LYCEUM'S DIGITAL STUDIOS"},
+    {W::kScreenTitle, "Заліковая праца па фізіцы i інфарматыцы"},
+    {W::kScreenMenu, "Меню"},
+    {W::kScreenFullStatement, "Поўная ўмова"},
+    {W::kScreenSolution, "Матэматыч. рашэнне"},
+    {W::kScreenShortStatement, "Кароткая ўмова"},
+    {W::kScreenDrop, ""},
+    {W::kScreenDemonstration, ""},
+    {W::kScreenFarewell, "Дзякуй за наведванне!"},
+    {W::kScreenStop, ""},
+    {W::kSaidUpArrow, "клавіша са стрэлкай уверх"},
+    {W::kSaidDownArrow, "клавіша са стрэлкай уніз"},
+    {W::kSaidPlaneSpeed, "хуткасць самалёта v с роўная"},
+    {W::kSaidTankSpeed, "хуткасць танка v т роўная"},
+    {W::kSaidHeight, "вышыня H роўная"},
+    {W::kSaidDistances, "S роўна S с мінус S т."},
+    {W::kSaidPlanePath, "S с роўна v с, памножанай на t."},
+    {W::kSaidTankPath, "S т роўна v т, памножанай на t."},
+    {W::kSaidTime, "t роўна квадратнаму кораню з 2H, падзеленых на g."},
+    {W::kSaidResult,
+     "У рамцы адказ: S роўна рознасці v с і v т, памножанай на квадратны корань з 2H, падзеленых "
+     "на g."},
+    {W::kPageScreenNamed, "Экран: "},
+    {W::kPageScreenUnnamed, "Экран без надпісаў"},
+    {W::kPageChosen, " — выбрана"},
+    {W::kPageErased, "Сцёрта: "},
+    {W::kPagePicture, "Экран праграмы"},
+    {W::kPageKeys, "Клавішы праграмы"},
+    {W::kPageRestart, "Пачаць нанова"},
+    {W::kPageFullScreen, "На ўвесь экран"},
+    {W::kPageFullScreenHint, "На ўвесь экран (Alt+Enter)"},
+    {W::kPageTurnHint, "Павярніце тэлефон бокам: малюнак стане большым."},
+    {W::kKeySpace, "Прабел"},
+    {W::kKeyNameSpace, "Прабел"},
+    {W::kKeyNameBackspace, "Сцерці"},
+    {W::kKeyNameEnter, "Увод"},
+    {W::kKeyNameEscape, "Выхад (Esc)"},
+    {W::kKeyNameTab, "Табуляцыя"},
+    {W::kKeyNameUp, "Уверх"},
+    {W::kKeyNameDown, "Уніз"},
+    {W::kKeyNameYes, "y (так)"},
+    {W::kKeyNameNo, "n (не)"},
+    {W::kWindowTitleVariant, "Заданне 5 — варыянт {N}"},
+    {W::kPageLanguage, "Мова"},
+    {W::kSaidKeyOpen, "«"},
+    {W::kSaidKeyClose, "»"},
+};
+static_assert(InNameOrder(kWords, kWordsCount));
+
+}  // namespace
+
+const TextTable kBelarusianTexts = {kTexts, kWords, kAnswerKeys};
 
 }  // namespace bombdrop

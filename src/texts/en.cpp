@@ -1,9 +1,155 @@
-// The English texts: not written yet, so the program speaks Russian in their place. To write
-// them, fill both lists as ru.cpp does, every name in its order.
+// The English texts. Each line keeps to the cells the Russian picture prints into or leaves
+// empty, never over a drawing; centred lines stay centred. Rows and columns from 1.
+#include "display/codepage.h"
+#include "display/keys.h"
 #include "texts/texts.h"
 
 namespace bombdrop {
 
-const TextTable kEnglishTexts = {};
+namespace {
+
+using T = Text;
+using W = Words;
+
+constexpr PlacedText kTexts[] = {
+    // The intro
+    {T::kIntroMakers, 10, 30, "KELDRAN'S WORKS + LYCEUM'S DIGITAL STUDIOS"_cp866},
+    {T::kIntroPresent, 11, 45, "PRESENT:"_cp866},
+    // The title
+    {T::kTitleWork, 2, 20, "Coursework in physics and computer science"_cp866},
+    {T::kTitlePupil, 3, 22, "by a pupil of class 8G, Gymnasium 2904"_cp866},
+    {T::kTitleAuthor, 4, 33, "DOBROMIR VELESOV"_cp866},
+    {T::kTitleTask, 6, 36, "Task 5"_cp866},
+    {T::kTitleTopic1, 7, 20, "Bombing from a plane flying horizontally"_cp866},
+    {T::kTitleTopic2, 8, 21, "at constant speed at a target moving in"_cp866},
+    {T::kTitleTopic3, 9, 25, "the same direction as the plane."_cp866},
+    {T::kTitlePressSpace, 20, 34, "Press <Space>"_cp866},
+    {T::kTitleRights1, 22, 32, "(C) 2000 KELDRAN'S WORKS"_cp866},
+    {T::kTitleRights2, 23, 18, "LYCEUM'S DIGITAL STUDIOS. ALL RIGHTS RESERVED."_cp866},
+    // The menu
+    {T::kMenuHeading, 3, 25, "************  MENU  ************"_cp866},
+    {T::kMenuFullStatement, 6, 35, "Full problem"_cp866},
+    {T::kMenuShortStatement, 9, 28, "Short problem and practice"_cp866},
+    {T::kMenuSolution, 12, 30, "Mathematical solution"_cp866},
+    {T::kMenuDemonstration, 15, 34, "Demonstration"_cp866},
+    {T::kMenuExit, 18, 39, "Exit"_cp866},
+    {T::kMenuKeysHelp, 20, 21, "Move between the items with these keys:"_cp866},
+    {T::kMenuUp, 21, 21, "Up:"_cp866},
+    {T::kMenuDown, 22, 21, "Down:"_cp866},
+    {T::kMenuOr, 22, 35, "or"_cp866},
+    {T::kMenuTab, 0, 0, " <Tab>"_cp866},
+    {T::kMenuChoose, 23, 21, "Choose the item: the <Enter> key"_cp866},
+    // The full statement
+    {T::kFullHeadingLeft, 3, 25, "****FULL****"_cp866},
+    {T::kFullHeadingMiddle, 3, 39, "****"_cp866},
+    {T::kFullHeadingRight, 3, 45, "***PROBLEM***"_cp866},
+    {T::kFullLine1, 11, 21, "A World War II bomber flies horizontally"_cp866},
+    {T::kFullLine2, 12, 21, "at a constant speed of 180 km/h at a"_cp866},
+    {T::kFullHeight, 13, 21, "height of"_cp866},
+    {T::kFullHeightAfter, 0, 0, "m. Some distance ahead of"_cp866},
+    {T::kFullLine4, 14, 21, "it, a tank moves in the same direction at"_cp866},
+    {T::kFullLine5, 15, 21, "a constant 60 km/h. How far from the tank"_cp866},
+    {T::kFullLine6, 16, 21, "must the bomber be for a bomb dropped"_cp866},
+    {T::kFullLine7, 17, 21, "from it to hit the tank?"_cp866},
+    {T::kFullLine8, 18, 21, ""_cp866},
+    {T::kFullPressSpace, 23, 34, "Press <Space>"_cp866},
+    // The solution: the formulas as in Russian, their blanks leave room for the drawn parts
+    {T::kSolutionHeadingLeft, 3, 25, "MATHEMATICAL"_cp866},
+    {T::kSolutionHeadingMiddle, 3, 39, "****"_cp866},
+    {T::kSolutionHeadingRight, 3, 45, "**SOLUTION**"_cp866},
+    {T::kSolutionLine1, 7, 22, "If the bomb hits the tank, their final"_cp866},
+    {T::kSolutionLine2, 8, 22, "coordinates coincide, i.e. the initial"_cp866},
+    {T::kSolutionLine3, 9, 20, "distance from the plane to the tank equals"_cp866},
+    {T::kSolutionLine4, 10, 20, "the difference of the distances covered by"_cp866},
+    {T::kSolutionLine5, 11, 22, "the plane and the tank during the fall:"_cp866},
+    {T::kSolutionDistances, 14, 15, "S = S - S"_cp866},
+    {T::kSolutionPlanePath, 16, 15, "S =   t"_cp866},
+    {T::kSolutionTankPath, 18, 15, "S =   t"_cp866},
+    {T::kSolutionTimeTop, 20, 15, "       2H"_cp866},
+    {T::kSolutionTimeBottom, 21, 15, "        g "_cp866},
+    {T::kSolutionResultTop, 18, 40, "               2H"_cp866},
+    {T::kSolutionResultBottom, 19, 40, "                g"_cp866},
+    {T::kSolutionPressSpace, 23, 34, "Press <Space>"_cp866},
+    // The short statement: the prompt ends in column 66, before the entry's field
+    {T::kShortHeadingLeft, 3, 25, "***SHORT****"_cp866},
+    {T::kShortHeadingMiddle, 3, 39, "****"_cp866},
+    {T::kShortHeadingRight, 3, 45, "**PROBLEM***"_cp866},
+    {T::kShortPlaneSpeed, 8, 18, "     = 180 km/h."_cp866},
+    {T::kShortTankSpeed, 10, 18, "     = 60 km/h."_cp866},
+    {T::kShortHeight, 12, 18, "     ="_cp866},
+    {T::kShortHeightAfter, 0, 0, "m"_cp866},
+    {T::kShortLeast, 10, 43, "(It must be more than"_cp866},
+    {T::kShortLeastAfter, 0, 0, "m,"_cp866},
+    {T::kShortMost, 11, 44, "but must not exceed"_cp866},
+    {T::kShortMostAfter, 0, 0, "m)"_cp866},
+    {T::kShortPrompt, 8, 43, "Enter the distance S(m):"_cp866},
+    {T::kShortEscHelp, 23, 20, "To leave the 'Short problem', press <Esc>"_cp866},
+    {T::kShortRefused, 18, 25, "You entered an unsuitable number!"_cp866},
+    {T::kShortEnterOther, 19, 32, "Enter another one!"_cp866},
+    // The drop's verdict and question, within the Russian lines' cells: the bomb's trace may lie
+    // beside them
+    {T::kDropHit, 8, 22, "Congratulations! You hit the tank!"_cp866},
+    {T::kDropMiss, 8, 28, "You missed the tank!"_cp866},
+    {T::kDropAgain, 10, 23, "Do you want to try again? (y/n)"_cp866},
+    // The farewell
+    {T::kFarewellThanks, 12, 26, "THANK  YOU  FOR  VISITING!"_cp866},
+    {T::kFarewellDate, 23, 33, "15 April 2000"_cp866},
+};
+static_assert(InNameOrder(kTexts, kTextCount));
+
+constexpr NamedWords kWords[] = {
+    {W::kWindowTitle, "Task 5"},
+    {W::kScreenIntro, "KELDRAN'S WORKS + LYCEUM'S DIGITAL STUDIOS"},
+    {W::kScreenTitle, "Coursework in physics and computer science"},
+    {W::kScreenMenu, "Menu"},
+    {W::kScreenFullStatement, "Full problem"},
+    {W::kScreenSolution, "Mathematical solution"},
+    {W::kScreenShortStatement, "Short problem"},
+    {W::kScreenDrop, ""},
+    {W::kScreenDemonstration, ""},
+    {W::kScreenFarewell, "Thank you for visiting!"},
+    {W::kScreenStop, ""},
+    {W::kSaidUpArrow, "the up arrow key"},
+    {W::kSaidDownArrow, "the down arrow key"},
+    {W::kSaidPlaneSpeed, "the plane's speed v c is"},
+    {W::kSaidTankSpeed, "the tank's speed v t is"},
+    {W::kSaidHeight, "the height H is"},
+    {W::kSaidDistances, "S equals S c minus S t."},
+    {W::kSaidPlanePath, "S c equals v c times t."},
+    {W::kSaidTankPath, "S t equals v t times t."},
+    {W::kSaidTime, "t equals the square root of 2H over g."},
+    {W::kSaidResult,
+     "In the box, the answer: S equals the difference of v c and v t, times the square root of 2H "
+     "over g."},
+    {W::kPageScreenNamed, "Screen: "},
+    {W::kPageScreenUnnamed, "Screen without text"},
+    {W::kPageChosen, " — selected"},
+    {W::kPageErased, "Erased: "},
+    {W::kPagePicture, "Program screen"},
+    {W::kPageKeys, "Program keys"},
+    {W::kPageRestart, "Start again"},
+    {W::kPageFullScreen, "Full screen"},
+    {W::kPageFullScreenHint, "Full screen (Alt+Enter)"},
+    {W::kPageTurnHint, "Turn your phone sideways: the picture will be larger."},
+    {W::kKeySpace, "Space"},
+    {W::kKeyNameSpace, "Space"},
+    {W::kKeyNameBackspace, "Backspace"},
+    {W::kKeyNameEnter, "Enter"},
+    {W::kKeyNameEscape, "Exit (Esc)"},
+    {W::kKeyNameTab, "Tab"},
+    {W::kKeyNameUp, "Up"},
+    {W::kKeyNameDown, "Down"},
+    {W::kKeyNameYes, "y (yes)"},
+    {W::kKeyNameNo, "n (no)"},
+    {W::kWindowTitleVariant, "Task 5 — variant {N}"},
+    {W::kPageLanguage, "Language"},
+    {W::kSaidKeyOpen, "“"},
+    {W::kSaidKeyClose, "”"},
+};
+static_assert(InNameOrder(kWords, kWordsCount));
+
+}  // namespace
+
+const TextTable kEnglishTexts = {kTexts, kWords, kLatinAnswerKeys};
 
 }  // namespace bombdrop

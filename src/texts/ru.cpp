@@ -1,6 +1,7 @@
 // The Russian texts: the program's own. Rows and columns are those of the text grid, from 1; a
 // line of text is centred on column 40 or set where the drawings leave it room.
 #include "display/codepage.h"
+#include "display/keys.h"
 #include "texts/texts.h"
 
 namespace bombdrop {
@@ -143,11 +144,15 @@ constexpr NamedWords kWords[] = {
     {W::kKeyNameDown, "Вниз"},
     {W::kKeyNameYes, "y (да)"},
     {W::kKeyNameNo, "n (нет)"},
+    {W::kWindowTitleVariant, "Задание 5 — вариант {N}"},
+    {W::kPageLanguage, "Язык"},
+    {W::kSaidKeyOpen, "«"},
+    {W::kSaidKeyClose, "»"},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 
 }  // namespace
 
-const TextTable kRussianTexts = {kTexts, kWords};
+const TextTable kRussianTexts = {kTexts, kWords, kAnswerKeys};
 
 }  // namespace bombdrop

@@ -44,7 +44,11 @@ std::string_view TextOf(Text name) {
 }
 
 std::string_view WordsOf(Words name) {
-  return TableInUse(current_language).words[static_cast<std::size_t>(name)].words;
+  return WordsIn(current_language, name);
+}
+
+std::string_view WordsIn(Language language, Words name) {
+  return TableInUse(language).words[static_cast<std::size_t>(name)].words;
 }
 
 std::string_view ScreenName(ScreenId screen) {
@@ -73,6 +77,10 @@ std::string_view ScreenName(ScreenId screen) {
       break;
   }
   return "";
+}
+
+Answer AnswerOf(std::string_view key) {
+  return AnswerIn(TableInUse(current_language).answers, key);
 }
 
 void PrintAt(Text name, LineEnd end) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "display/backend.h"
+#include "display/keys.h"
 #include "display/surface.h"
 
 namespace bombdrop {
@@ -150,8 +151,12 @@ enum class Words {
   kKeyNameDown,
   kKeyNameYes,
   kKeyNameNo,
+  kWindowTitleVariant,  // the title with a variant: {N} stands for its number
+  kPageLanguage,        // the page's choice of the language
+  kSaidKeyOpen,         // the quotes around a key's name said for its <Name> on the screen
+  kSaidKeyClose,
 };
-constexpr std::size_t kWordsCount = static_cast<std::size_t>(Words::kKeyNameNo) + 1;
+constexpr std::size_t kWordsCount = static_cast<std::size_t>(Words::kSaidKeyClose) + 1;
 
 // A text of a screen: code page 866 bytes at (row, column) of the text grid, or, with row 0,
 // where the cursor stands.
@@ -168,10 +173,12 @@ struct NamedWords {
 };
 
 // A language's table: every name once, in the order of the enumerations (checked while
-// compiling with InNameOrder); an empty table stands for a language not written yet.
+// compiling with InNameOrder), and the keys that answer the retry question on that language's
+// keyboard; an empty table stands for a language not written yet.
 struct TextTable {
   std::span<const PlacedText> texts;
   std::span<const NamedWords> words;
+  std::span<const AnswerKey> answers;
 };
 
 template <typename Entry, std::size_t N>
@@ -202,7 +209,10 @@ Language CurrentLanguage();
 const PlacedText& Placed(Text name);
 std::string_view TextOf(Text name);
 std::string_view WordsOf(Words name);
+std::string_view WordsIn(Language language, Words name);
 std::string_view ScreenName(ScreenId screen);  // "": named by its first line of words
+// What the key that PollKey gave answers to the retry question, on the keys of the language.
+Answer AnswerOf(std::string_view key);
 
 // Prints a text at its place (PrintAt), or where the cursor stands (PrintOn).
 void PrintAt(Text name, LineEnd end = LineEnd::kNewline);

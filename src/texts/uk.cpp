@@ -1,9 +1,155 @@
-// The Ukrainian texts: not written yet, so the program speaks Russian in their place. To write
-// them, fill both lists as ru.cpp does, every name in its order.
+// The Ukrainian texts. Each line keeps to the cells the Russian picture prints into or leaves
+// empty, never over a drawing; centred lines stay centred. Rows and columns from 1.
+#include "display/codepage.h"
+#include "display/keys.h"
 #include "texts/texts.h"
 
 namespace bombdrop {
 
-const TextTable kUkrainianTexts = {};
+namespace {
+
+using T = Text;
+using W = Words;
+
+constexpr PlacedText kTexts[] = {
+    // The intro
+    {T::kIntroMakers, 10, 30, "KELDRAN'S WORKS + LYCEUM'S DIGITAL STUDIOS"_cp866},
+    {T::kIntroPresent, 11, 45, "ПРЕДСТАВЛЯЮТЬ:"_cp866},
+    // The title
+    {T::kTitleWork, 2, 22, "Залiкова робота з фiзики та iнформатики"_cp866},
+    {T::kTitlePupil, 3, 27, "учня 8'Г' класу гiмназiї 2904"_cp866},
+    {T::kTitleAuthor, 4, 32, "ВЕЛЕСОВА ДОБРОМИРА"_cp866},
+    {T::kTitleTask, 6, 34, "Завдання 5"_cp866},
+    {T::kTitleTopic1, 7, 24, "Бомбометання з лiтака, що летить"_cp866},
+    {T::kTitleTopic2, 8, 24, "горизонтально зi сталою швидкiстю,"_cp866},
+    {T::kTitleTopic3, 9, 20, "по мiшенi, що рухається в тому ж напрямку."_cp866},
+    {T::kTitlePressSpace, 20, 32, "Натиснiть <Пробiл>"_cp866},
+    {T::kTitleRights1, 22, 32, "(C) 2000 KELDRAN'S WORKS"_cp866},
+    {T::kTitleRights2, 23, 18, "LYCEUM'S DIGITAL STUDIOS. ALL RIGHTS RESERVED."_cp866},
+    // The menu
+    {T::kMenuHeading, 3, 25, "************  МЕНЮ  ************"_cp866},
+    {T::kMenuFullStatement, 6, 35, "Повна умова"_cp866},
+    {T::kMenuShortStatement, 9, 28, "Коротка умова та виконання"_cp866},
+    {T::kMenuSolution, 12, 29, "Математичне розв'язання"_cp866},
+    {T::kMenuDemonstration, 15, 35, "Демонстрацiя"_cp866},
+    {T::kMenuExit, 18, 38, "Вихiд"_cp866},
+    {T::kMenuKeysHelp, 20, 19, "Вибiр пунктiв здiйснюється такими клавiшами:"_cp866},
+    {T::kMenuUp, 21, 21, "Вгору:"_cp866},
+    {T::kMenuDown, 22, 21, "Вниз:"_cp866},
+    {T::kMenuOr, 22, 35, "або"_cp866},
+    {T::kMenuTab, 0, 0, " <Tab>"_cp866},
+    {T::kMenuChoose, 23, 21, "Вибiр пункту: клавiша <Enter>"_cp866},
+    // The full statement
+    {T::kFullHeadingLeft, 3, 25, "***ПОВНА****"_cp866},
+    {T::kFullHeadingMiddle, 3, 39, "****"_cp866},
+    {T::kFullHeadingRight, 3, 45, "****УМОВА****"_cp866},
+    {T::kFullLine1, 11, 21, "Бомбардувальник часiв Другої свiтової"_cp866},
+    {T::kFullLine2, 12, 21, "вiйни летить рiвномiрно зi швидкiстю 180"_cp866},
+    {T::kFullHeight, 13, 21, "км/год на висотi"_cp866},
+    {T::kFullHeightAfter, 0, 0, "м. На деякiй вiдстанi"_cp866},
+    {T::kFullLine4, 14, 21, "вiд нього в тому ж напрямку рiвномiрно"_cp866},
+    {T::kFullLine5, 15, 21, "рухається танк зi швидкiстю 60 км/год. На"_cp866},
+    {T::kFullLine6, 16, 21, "якiй вiдстанi вiд танка має бути лiтак,"_cp866},
+    {T::kFullLine7, 17, 21, "щоб скинута з нього бомба влучила в танк?"_cp866},
+    {T::kFullLine8, 18, 21, ""_cp866},
+    {T::kFullPressSpace, 23, 32, "Натиснiть <Пробiл>"_cp866},
+    // The solution: the formulas as in Russian, their blanks leave room for the drawn parts
+    {T::kSolutionHeadingLeft, 3, 25, "*МАТЕМАТИЧ.*"_cp866},
+    {T::kSolutionHeadingMiddle, 3, 39, "****"_cp866},
+    {T::kSolutionHeadingRight, 3, 45, "*РОЗВ'ЯЗАННЯ"_cp866},
+    {T::kSolutionLine1, 7, 22, "Якщо снаряд влучить у танк, то кiнцевi"_cp866},
+    {T::kSolutionLine2, 8, 21, "координати танка i снаряда збiгатимуться,"_cp866},
+    {T::kSolutionLine3, 9, 22, "тобто початкова вiдстань вiд лiтака до"_cp866},
+    {T::kSolutionLine4, 10, 21, "танка дорiвнює рiзницi шляхiв, пройдених"_cp866},
+    {T::kSolutionLine5, 11, 22, "лiтаком i танком за час падiння снаряда:"_cp866},
+    {T::kSolutionDistances, 14, 15, "S = S - S"_cp866},
+    {T::kSolutionPlanePath, 16, 15, "S =   t"_cp866},
+    {T::kSolutionTankPath, 18, 15, "S =   t"_cp866},
+    {T::kSolutionTimeTop, 20, 15, "       2H"_cp866},
+    {T::kSolutionTimeBottom, 21, 15, "        g "_cp866},
+    {T::kSolutionResultTop, 18, 40, "               2H"_cp866},
+    {T::kSolutionResultBottom, 19, 40, "                g"_cp866},
+    {T::kSolutionPressSpace, 23, 32, "Натиснiть <Пробiл>"_cp866},
+    // The short statement: the prompt ends in column 66, before the entry's field
+    {T::kShortHeadingLeft, 3, 25, "**КОРОТКА***"_cp866},
+    {T::kShortHeadingMiddle, 3, 39, "****"_cp866},
+    {T::kShortHeadingRight, 3, 45, "****УМОВА***"_cp866},
+    {T::kShortPlaneSpeed, 8, 18, "     = 180 км/год."_cp866},
+    {T::kShortTankSpeed, 10, 18, "     = 60 км/год."_cp866},
+    {T::kShortHeight, 12, 18, "     ="_cp866},
+    {T::kShortHeightAfter, 0, 0, "м"_cp866},
+    {T::kShortLeast, 10, 43, "(Вона має бути бiльшою за"_cp866},
+    {T::kShortLeastAfter, 0, 0, "м,"_cp866},
+    {T::kShortMost, 11, 44, "але не має перевищувати"_cp866},
+    {T::kShortMostAfter, 0, 0, "м)"_cp866},
+    {T::kShortPrompt, 8, 45, "Введiть вiдстань S(м):"_cp866},
+    {T::kShortEscHelp, 23, 20, "Щоб вийти з 'Короткої умови', натиснiть <Esc>"_cp866},
+    {T::kShortRefused, 18, 27, "Ви ввели невiдповiдне число!"_cp866},
+    {T::kShortEnterOther, 19, 35, "Введiть iнше!"_cp866},
+    // The drop's verdict and question, within the Russian lines' cells: the bomb's trace may lie
+    // beside them
+    {T::kDropHit, 8, 24, "Мої вiтання! Ви влучили в танк!"_cp866},
+    {T::kDropMiss, 8, 25, "Влучити в танк не вдалося!"_cp866},
+    {T::kDropAgain, 10, 23, "Бажаєте спробувати ще раз? (y/n)"_cp866},
+    // The farewell
+    {T::kFarewellThanks, 12, 28, "ДЯКУЄМО  ЗА  ВIДВIДИНИ!"_cp866},
+    {T::kFarewellDate, 23, 30, "15 квiтня 2000 року"_cp866},
+};
+static_assert(InNameOrder(kTexts, kTextCount));
+
+constexpr NamedWords kWords[] = {
+    {W::kWindowTitle, "Завдання 5"},
+    {W::kScreenIntro, "KELDRAN'S WORKS + LYCEUM'S DIGITAL STUDIOS"},
+    {W::kScreenTitle, "Залікова робота з фізики та інформатики"},
+    {W::kScreenMenu, "Меню"},
+    {W::kScreenFullStatement, "Повна умова"},
+    {W::kScreenSolution, "Математич. розв'язання"},
+    {W::kScreenShortStatement, "Коротка умова"},
+    {W::kScreenDrop, ""},
+    {W::kScreenDemonstration, ""},
+    {W::kScreenFarewell, "Дякуємо за відвідини!"},
+    {W::kScreenStop, ""},
+    {W::kSaidUpArrow, "клавіша зі стрілкою вгору"},
+    {W::kSaidDownArrow, "клавіша зі стрілкою вниз"},
+    {W::kSaidPlaneSpeed, "швидкість літака v с дорівнює"},
+    {W::kSaidTankSpeed, "швидкість танка v т дорівнює"},
+    {W::kSaidHeight, "висота H дорівнює"},
+    {W::kSaidDistances, "S дорівнює S с мінус S т."},
+    {W::kSaidPlanePath, "S с дорівнює v с, помноженій на t."},
+    {W::kSaidTankPath, "S т дорівнює v т, помноженій на t."},
+    {W::kSaidTime, "t дорівнює квадратному кореню з 2H, поділених на g."},
+    {W::kSaidResult,
+     "У рамці відповідь: S дорівнює різниці v с і v т, помноженій на квадратний корінь з 2H, "
+     "поділених на g."},
+    {W::kPageScreenNamed, "Екран: "},
+    {W::kPageScreenUnnamed, "Екран без написів"},
+    {W::kPageChosen, " — вибрано"},
+    {W::kPageErased, "Стерто: "},
+    {W::kPagePicture, "Екран програми"},
+    {W::kPageKeys, "Клавіші програми"},
+    {W::kPageRestart, "Почати знову"},
+    {W::kPageFullScreen, "На весь екран"},
+    {W::kPageFullScreenHint, "На весь екран (Alt+Enter)"},
+    {W::kPageTurnHint, "Поверніть телефон боком: зображення стане більшим."},
+    {W::kKeySpace, "Пробіл"},
+    {W::kKeyNameSpace, "Пробіл"},
+    {W::kKeyNameBackspace, "Стерти"},
+    {W::kKeyNameEnter, "Введення"},
+    {W::kKeyNameEscape, "Вихід (Esc)"},
+    {W::kKeyNameTab, "Табуляція"},
+    {W::kKeyNameUp, "Вгору"},
+    {W::kKeyNameDown, "Вниз"},
+    {W::kKeyNameYes, "y (так)"},
+    {W::kKeyNameNo, "n (ні)"},
+    {W::kWindowTitleVariant, "Завдання 5 — варіант {N}"},
+    {W::kPageLanguage, "Мова"},
+    {W::kSaidKeyOpen, "«"},
+    {W::kSaidKeyClose, "»"},
+};
+static_assert(InNameOrder(kWords, kWordsCount));
+
+}  // namespace
+
+const TextTable kUkrainianTexts = {kTexts, kWords, kAnswerKeys};
 
 }  // namespace bombdrop

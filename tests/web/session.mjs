@@ -44,3 +44,16 @@ export const delaysOf = (page) => page.evaluate(() => Module.bombdrop.delays);
 export const sessionTokens = kSession
   .map(([keys, name]) => [...keys, ...(name ? [`snap:${name}`] : [])].join(" "))
   .join(" ");
+
+// The English steps: intro, title, menu, the short statement, a refusal, a hit and its question.
+export const kEnglishSteps = [
+  [[], "intro"],
+  [["space"], "title"],
+  [["space"], "menu"],
+  [["down", "enter"], "short-statement"],
+  [["type:100", "enter"], "refused"],
+  [["space"], "after-refusal"],
+  [["type:333", "enter"], "hit"],
+  [["type:y"], "short-statement-again"],
+];
+export const kEnglishTokens = kEnglishSteps.map(([keys, name]) => [...keys, `snap:${name}`].join(" ")).join(" ");

@@ -296,12 +296,12 @@ export function differences(actual, expected) {
 }
 
 // The pictures a headless run of `tokens` gives, by name (NAME.png of every snap:, and end), in
-// variant `variant` of the task.
-export function makeReferences(tokens, variant = 0) {
+// variant `variant` of the task, in `language`.
+export function makeReferences(tokens, variant = 0, language = "ru") {
   const folder = mkdtempSync(join(tmpdir(), "bombdrop-web-ref-"));
   let status = 0;
   try {
-    execFileSync(required("BOMBDROP_WEB_REFERENCES"), [tokens, folder, String(variant)], { stdio: ["ignore", "inherit", "inherit"] });
+    execFileSync(required("BOMBDROP_WEB_REFERENCES"), [tokens, folder, String(variant), language], { stdio: ["ignore", "inherit", "inherit"] });
   } catch (error) {
     status = error.status;
   }

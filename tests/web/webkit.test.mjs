@@ -7,7 +7,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
-import { kSession, sessionTokens } from "./session.mjs";
+import { kEnglishSteps, kEnglishTokens, kSession, sessionTokens } from "./session.mjs";
 import { assertReplayPicture, makeReferences, pageFileUrl, servePage } from "./support.mjs";
 import { boxesInPage, layoutProblems, watchKeyLight } from "./touch_layout.mjs";
 import {
@@ -81,6 +81,35 @@ describe("the same session in WebKit", () => {
     await openWebKitPage(webkit.driver, pageFileUrl("?hold"));
     const steps = ["intro", "title", "menu"].map((name) => kSession.find((step) => step[1] === name));
     await runSession(steps, "WebKit from file://");
+  });
+});
+
+describe("the page in English in WebKit", () => {
+  test("?lang=en: the replay's English pictures, English words with lang=\"en\"", { timeout: 180000 }, async () => {
+    const englishReferences = makeReferences(kEnglishTokens, 0, "en");
+    try {
+      await openWebKitPage(webkit.driver, server.url("?hold&lang=en"));
+      await watchErrors();
+      let keysTaken = 0;
+      for (const [keys, name] of kEnglishSteps) {
+        keysTaken += await typeWebKitKeys(webkit.driver, keys);
+        await waitForWebKitHold(webkit.driver, keysTaken);
+        await expectPicture(name, `WebKit in English, ${name}`, englishReferences);
+      }
+      assert.equal(await webkit.driver.getTitle(), "Task 5");
+      const facts = await webkit.driver.executeScript(() => ({
+        html: document.documentElement.lang,
+        news: document.getElementById("news").lang,
+        heard: bombdropSpeech.heard.join("\n"),
+      }));
+      assert.equal(facts.html, "en");
+      assert.equal(facts.news, "en");
+      assert.match(facts.heard, /Congratulations! You hit the tank!/);
+      assert.doesNotMatch(facts.heard, /[А-Яа-яЁё]/);
+      assert.deepEqual(await errors(), []);
+    } finally {
+      englishReferences.remove();
+    }
   });
 });
 

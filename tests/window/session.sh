@@ -94,7 +94,7 @@ check_arguments() {
       fail "bombdrop $args: status $status, \"$expected\" on standard $stream (status $got: $(cat "$work/args.out" "$work/args.err" | head -c 300))"
     fi
   done <<CASES
---help|0|out|Usage: bombdrop [--variant N]
+--help|0|out|Usage: bombdrop [--language L] [--variant N]
 --help|0|out|  --variant N  the variant of the task, 1 to 999
 --version|0|out|bombdrop 1.
 --frobnicate|2|err|bombdrop: unknown argument "--frobnicate"

@@ -1,0 +1,255 @@
+#include "texts/messages.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace bombdrop {
+
+namespace {
+
+MessageLanguage current = MessageLanguage::kEnglish;
+
+struct Entry {
+  Message message;
+  std::string_view english;
+  std::string_view russian;
+};
+
+constexpr Entry kMessages[] = {
+    {Message::kCannotWriteOutput, "{program}: cannot write to standard output: {reason}",
+     "{program}: не удаётся записать в стандартный вывод: {reason}"},
+    {Message::kUnknownLanguage, "unknown language {value}: give ru, uk, be or en",
+     "неизвестный язык {value}: укажите ru, uk, be или en"},
+    {Message::kNoLanguage, "no value after {option} (ru, uk, be or en)",
+     "нет значения после {option} (ru, uk, be или en)"},
+    {Message::kBadVariant, "the variant is a whole number from 0 to 999, not {value}",
+     "вариант — целое число от 0 до 999, а не {value}"},
+    {Message::kNoVariant, "no value after {option} (a whole number from 0 to 999)",
+     "нет значения после {option} (целое число от 0 до 999)"},
+    {Message::kOptionsUsage,
+     "  --language L the language of the screens: ru (the default), uk, be or en\n"
+     "  --variant N  the variant of the task, 1 to 999: each starts at heights of its own, the\n"
+     "               same ones at every start; 0 (the default) is the task as it always was\n",
+     "  --language L язык текстов на экране: ru (по умолчанию), uk, be или en\n"
+     "  --variant N  вариант задания, от 1 до 999: каждый начинается со своих высот, при\n"
+     "               каждом запуске одних и тех же; 0 (по умолчанию) — задание как всегда\n"},
+    {Message::kWindowUsage,
+     "Usage: bombdrop [--language L] [--variant N]\n"
+     "       bombdrop --help | --version\n"
+     "\n"
+     "Opens the window of «Задание 5», a school physics task: a bomber at one of five\n"
+     "heights, a tank, and the distance S at which a released bomb hits it. The program is\n",
+     "Использование: bombdrop [--language L] [--variant N]\n"
+     "               bombdrop --help | --version\n"
+     "\n"
+     "Открывает окно «Задание 5» — школьной задачи по физике: бомбардировщик на одной из пяти\n"
+     "высот, танк и расстояние S, при котором сброшенная бомба попадает в танк. Программа\n"},
+    {Message::kWindowUsageWindows,
+     "driven by the keyboard alone and opens a window of its own on the Windows desktop.\n\n",
+     "управляется только с клавиатуры и открывает своё окно на рабочем столе Windows.\n\n"},
+    {Message::kWindowUsageDisplay,
+     "driven by the keyboard alone and needs a graphical display (an X server named by\n"
+     "DISPLAY, or Wayland).\n\n",
+     "управляется только с клавиатуры, и ей нужен графический дисплей (X-сервер, указанный в\n"
+     "DISPLAY, или Wayland).\n\n"},
+    {Message::kWindowUsageEnd,
+     "  --help       print this text and exit\n"
+     "  --version    print the version and exit\n"
+     "\n"
+     "Alt+Enter switches between the window and full screen; closing the window ends the "
+     "program.\n",
+     "  --help       вывести этот текст и выйти\n"
+     "  --version    вывести версию и выйти\n"
+     "\n"
+     "Alt+Enter переключает между окном и полным экраном; закрытие окна завершает программу.\n"},
+    {Message::kOneOptionAtATime, "one option at a time (bombdrop --help lists them)",
+     "можно указать только один параметр (список: bombdrop --help)"},
+    {Message::kUnknownArgumentWindow, "unknown argument {arg}", "неизвестный аргумент {arg}"},
+    {Message::kSeeHelpWindow, "{message} (bombdrop --help lists the options)",
+     "{message} (список параметров: bombdrop --help)"},
+    {Message::kCannotOpenWindow, "bombdrop: cannot open a window: {reason}",
+     "bombdrop: не удаётся открыть окно: {reason}"},
+    {Message::kReplayUsage,
+     "usage: bombdrop-replay --keys \"TOKENS\" [--out DIR] [--language L] [--variant N]\n"
+     "       bombdrop-replay --script FILE [--out DIR] [--language L] [--variant N]\n"
+     "       bombdrop-replay --help | --version\n"
+     "\n"
+     "Runs the program without a window, fed by the key tokens, and writes each snap:NAME and\n"
+     "shot:NAME as DIR/NAME.png (DIR defaults to the current folder). Each text:NAME is\n"
+     "written at the moment a snap: would be, as DIR/NAME.txt: the 80x25 text grid as the\n"
+     "program printed it, 25 lines of UTF-8 with the blanks at their ends cut.\n"
+     "\n"
+     "Tokens, taken in order, apart by blanks:\n"
+     "  space enter esc tab bksp        one key: Space, Enter, Esc, Tab, Backspace\n"
+     "  up down left right              an arrow key\n"
+     "  home end pgup pgdn ins del      Home, End, Page Up, Page Down, Insert, Delete\n"
+     "  f1 ... f10                      a function key\n"
+     "  type:TEXT                       one key for each character of TEXT (type:333, type:y)\n"
+     "  wait:MS                         what follows comes MS milliseconds of program time later\n"
+     "  snap:NAME                       once the keys so far are read: the screen as NAME.png\n"
+     "  shot:NAME                       the screen as NAME.png at once\n"
+     "  text:NAME                       as snap:, the screen's text as NAME.txt\n"
+     "Example: bombdrop-replay --keys \"space space down enter type:333 enter snap:hit\"\n"
+     "writes hit.png, the drop at 500 m after the answer 333.\n"
+     "\n"
+     "The program's own options, as the window takes them:\n",
+     "использование: bombdrop-replay --keys \"СЛОВА\" [--out ПАПКА] [--language L] "
+     "[--variant N]\n"
+     "               bombdrop-replay --script ФАЙЛ [--out ПАПКА] [--language L] [--variant N]\n"
+     "               bombdrop-replay --help | --version\n"
+     "\n"
+     "Запускает программу без окна, подавая ей клавиши из списка слов, и записывает\n"
+     "каждый snap:ИМЯ и shot:ИМЯ в файл ПАПКА/ИМЯ.png (по умолчанию папка — текущая).\n"
+     "Каждый text:ИМЯ записывается в тот же момент, что и snap:, в файл ПАПКА/ИМЯ.txt:\n"
+     "текстовая сетка 80x25 в том виде, в каком её напечатала программа, 25 строк UTF-8\n"
+     "без пробелов в конце.\n"
+     "\n"
+     "Слова списка клавиш, по порядку, через пробел:\n"
+     "  space enter esc tab bksp        клавиши Пробел, Enter, Esc, Tab, Backspace\n"
+     "  up down left right              стрелки\n"
+     "  home end pgup pgdn ins del      Home, End, Page Up, Page Down, Insert, Delete\n"
+     "  f1 ... f10                      функциональные клавиши\n"
+     "  type:ТЕКСТ                      по клавише на символ (type:333, type:y)\n"
+     "  wait:МС                         следующие слова — на МС миллисекунд позже\n"
+     "  snap:ИМЯ                        когда клавиши прочитаны: экран в ИМЯ.png\n"
+     "  shot:ИМЯ                        экран в ИМЯ.png сразу\n"
+     "  text:ИМЯ                        как snap:, но текст экрана в ИМЯ.txt\n"
+     "Пример: bombdrop-replay --keys \"space space down enter type:333 enter snap:hit\"\n"
+     "записывает hit.png — полёт бомбы на высоте 500 м после ответа 333.\n"
+     "\n"
+     "Параметры самой программы, как их принимает окно:\n"},
+    {Message::kReplayUsageLimits,
+     "\n"
+     "Limits: the tokens (or the script file) at most 1 MiB; the waits, and the program time of a\n"
+     "run, at most 24 hours; a snapshot name at most 251 bytes of UTF-8, without control\n"
+     "characters, / \\ < > : \" | ? * or a device name such as con or nul. A script is a file\n"
+     "or a pipe that a program writes to; a pipe is read until its writer closes it.\n"
+     "\n"
+     "Exit status: 0 when the tokens are used up or the program ends by itself, 70 after a\n"
+     "program stop, 2 when the arguments or the tokens are refused (nothing runs) or the run\n"
+     "fails (a snapshot not written, or the program ended before it; the program time limit\n"
+     "passed; out of memory), 1 when this text cannot be written.\n",
+     "\n"
+     "Ограничения: лексемы (или файл сценария) — не более 1 МиБ; ожидания и программное время\n"
+     "прогона — не более 24 часов; имя снимка — не более 251 байта UTF-8, без управляющих\n"
+     "символов, / \\ < > : \" | ? * и без имён устройств вроде con или nul. Сценарий — это файл\n"
+     "или канал, в который пишет программа; канал читается, пока пишущий его не закроет.\n"
+     "\n"
+     "Код завершения: 0 — лексемы исчерпаны или программа завершилась сама, 70 — после\n"
+     "аварийной остановки программы, 2 — аргументы или лексемы отклонены (ничего не запущено)\n"
+     "или прогон не удался (снимок не записан или программа завершилась раньше него; превышен\n"
+     "предел программного времени; не хватило памяти), 1 — этот текст не удалось вывести.\n"},
+    {Message::kSeeHelpReplay, "{message} (bombdrop-replay --help gives the usage)",
+     "{message} (справка: bombdrop-replay --help)"},
+    {Message::kUnknownArgument, "unknown argument {arg}", "неизвестный аргумент {arg}"},
+    {Message::kNoValue, "no value after {option}", "нет значения после {option}"},
+    {Message::kTokensTwice, "give the tokens once: --keys or --script",
+     "лексемы задаются один раз: --keys или --script"},
+    {Message::kNoTokens, "no tokens: give --keys or --script",
+     "нет лексем: укажите --keys или --script"},
+    {Message::kCannotReadScript, "cannot read script {path}: {why}",
+     "не удаётся прочитать сценарий {path}: {why}"},
+    {Message::kCannotWriteFolder, "cannot write snapshots to folder {path}",
+     "не удаётся записать снимки в папку {path}"},
+    {Message::kOutOfMemory, "out of memory", "не хватает памяти"},
+    {Message::kReadIsFolder, "it is a folder", "это папка"},
+    {Message::kReadTooLarge, "it is longer than the limit of {bytes} bytes (1 MiB)",
+     "он длиннее предела в {bytes} байт (1 МиБ)"},
+    {Message::kReadError, "reading it failed", "чтение не удалось"},
+    {Message::kReadIsDevice, "it is a device, not a file or a pipe",
+     "это устройство, а не файл или канал"},
+    {Message::kReadIsTerminal, "it is a terminal, not a file or a pipe",
+     "это терминал, а не файл или канал"},
+    {Message::kReadNoWriter, "it is a named pipe that no program writes to",
+     "это именованный канал, в который не пишет ни одна программа"},
+    {Message::kReadCannotOpen, "it cannot be opened", "его не удаётся открыть"},
+    {Message::kSnapshotPathTooLong, "the path of snapshot {name} in the folder is too long",
+     "путь снимка {name} в этой папке слишком длинный"},
+    {Message::kSnapshotUnused, "the run ended before snapshot token {name} was used",
+     "прогон закончился раньше, чем была выполнена лексема снимка {name}"},
+    {Message::kSnapshotsUnused,
+     "the run ended before {count} snapshot tokens were used, the first {name}",
+     "прогон закончился раньше, чем были выполнены лексемы снимков ({count}), первая из них — "
+     "{name}"},
+};
+
+constexpr bool InMessageOrder() {
+  for (std::size_t i = 0; i < std::size(kMessages); ++i)
+    if (static_cast<std::size_t>(kMessages[i].message) != i) return false;
+  return std::size(kMessages) == static_cast<std::size_t>(Message::kSnapshotsUnused) + 1;
+}
+static_assert(InMessageOrder());
+
+bool Set(const char* value) {
+  return value != nullptr && value[0] != '\0';
+}
+
+}  // namespace
+
+void SetMessageLanguage(MessageLanguage language) {
+  current = language;
+}
+
+MessageLanguage CurrentMessageLanguage() {
+  return current;
+}
+
+MessageLanguage MessageLanguageFor(Language language) {
+  return language == Language::kRu ? MessageLanguage::kRussian : MessageLanguage::kEnglish;
+}
+
+MessageLanguage MessageLanguageOfLocale(const char* lc_all, const char* lc_messages,
+                                        const char* lang) {
+  const char* chosen = Set(lc_all) ? lc_all : Set(lc_messages) ? lc_messages : lang;
+  return Set(chosen) && std::strncmp(chosen, "ru", 2) == 0 ? MessageLanguage::kRussian
+                                                           : MessageLanguage::kEnglish;
+}
+
+MessageLanguage MessageLanguageOfSystem() {
+#ifdef _WIN32
+  // The variables too, where they are set (a console of a POSIX layer, the tests).
+  const char* lc_all = std::getenv("LC_ALL");
+  const char* lc_messages = std::getenv("LC_MESSAGES");
+  const char* lang = std::getenv("LANG");
+  if (Set(lc_all) || Set(lc_messages) || Set(lang))
+    return MessageLanguageOfLocale(lc_all, lc_messages, lang);
+  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN ? MessageLanguage::kRussian
+                                                                   : MessageLanguage::kEnglish;
+#else
+  return MessageLanguageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                 std::getenv("LANG"));
+#endif
+}
+
+std::string_view MessageText(Message message, MessageLanguage language) {
+  const Entry& entry = kMessages[static_cast<std::size_t>(message)];
+  return language == MessageLanguage::kRussian ? entry.russian : entry.english;
+}
+
+std::string Say(Message message,
+                std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
+  const std::string_view text = MessageText(message, current);
+  std::string said;
+  for (std::size_t at = 0; at < text.size();) {
+    bool replaced = false;
+    if (text[at] == '{') {
+      for (const auto& [name, value] : values) {
+        if (text.compare(at + 1, name.size(), name) == 0 &&
+            text.substr(at + 1 + name.size()).starts_with('}')) {
+          said += value;
+          at += name.size() + 2;
+          replaced = true;
+          break;
+        }
+      }
+    }
+    if (!replaced) said += text[at++];
+  }
+  return said;
+}
+
+}  // namespace bombdrop

@@ -1,0 +1,77 @@
+// The programs' own messages on the command line (their usage, the refusals of their arguments,
+// the failures they report): one catalogue in English and Russian. They follow the language of
+// the screens when --language names one (Russian for ru, English for the others, the catalogue
+// having no more), else the system's: Russian in a Russian locale or on a Russian Windows,
+// English anywhere else. The screens themselves never follow the system.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "texts/texts.h"
+
+namespace bombdrop {
+
+enum class MessageLanguage { kEnglish, kRussian };
+
+enum class Message {
+  // Both programs
+  kCannotWriteOutput,  // {program} {reason}
+  kUnknownLanguage,    // {value}
+  kNoLanguage,         // {option}
+  kBadVariant,         // {value}
+  kNoVariant,          // {option}
+  kOptionsUsage,
+  // The window
+  kWindowUsage,
+  kWindowUsageWindows,
+  kWindowUsageDisplay,
+  kWindowUsageEnd,
+  kOneOptionAtATime,
+  kUnknownArgumentWindow,  // {arg}
+  kSeeHelpWindow,          // {message}
+  kCannotOpenWindow,       // {reason}
+  // The replay runner
+  kReplayUsage,
+  kReplayUsageLimits,
+  kSeeHelpReplay,    // {message}
+  kUnknownArgument,  // {arg}
+  kNoValue,          // {option}
+  kTokensTwice,
+  kNoTokens,
+  kCannotReadScript,   // {path} {why}
+  kCannotWriteFolder,  // {path}
+  kOutOfMemory,
+  kReadIsFolder,
+  kReadTooLarge,  // {bytes}
+  kReadError,
+  kReadIsDevice,
+  kReadIsTerminal,
+  kReadNoWriter,
+  kReadCannotOpen,
+  kSnapshotPathTooLong,  // {name}
+  kSnapshotUnused,       // {name}
+  kSnapshotsUnused,      // {count} {name}
+};
+
+// The language of the messages from now on; English until chosen.
+void SetMessageLanguage(MessageLanguage language);
+MessageLanguage CurrentMessageLanguage();
+// The messages' language for the screens' language: Russian's for Russian, English otherwise.
+MessageLanguage MessageLanguageFor(Language language);
+// The system's: the first of LC_ALL, LC_MESSAGES and LANG that is set (as the C library reads
+// them) starting with "ru", or on Windows a Russian user interface, is Russian.
+MessageLanguage MessageLanguageOfSystem();
+// The same from the variables' values, for the tests: each may be null.
+MessageLanguage MessageLanguageOfLocale(const char* lc_all, const char* lc_messages,
+                                        const char* lang);
+
+// The message in the current language, each {name} of it replaced by its value.
+std::string Say(Message message,
+                std::initializer_list<std::pair<std::string_view, std::string_view>> values = {});
+// The message in `language` as written, its {name}s kept (for the tests).
+std::string_view MessageText(Message message, MessageLanguage language);
+
+}  // namespace bombdrop

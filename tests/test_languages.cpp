@@ -1,0 +1,237 @@
+// The program in each language: the same pictures as in Russian but for the cells its texts
+// stand in, its words never over a drawing, the same numbers on every screen; the language's
+// choice on the command line and the messages' language.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "display/codepage.h"
+#include "platform/options.h"
+#include "platform/screen_reading.h"
+#include "replay_run.h"
+#include "texts/messages.h"
+#include "texts/texts.h"
+
+namespace bombdrop {
+namespace {
+
+constexpr int kGlyphWidth = 8, kGlyphHeight = 14;
+
+struct Screen {
+  const char* name;
+  const char* tokens;  // to the moment of "x": snap:x text:x, or shot:x; none: the run's end
+};
+
+// Every screen, and the moments of the drop whose texts stand over the bomb's trace.
+constexpr Screen kScreens[] = {
+    {"intro", "snap:x text:x"},
+    {"title", "space snap:x text:x"},
+    {"menu", "space space snap:x text:x"},
+    {"menu, the second item", "space space down snap:x text:x"},
+    {"full statement", "space space enter snap:x text:x"},
+    {"solution", "space space down down enter snap:x text:x"},
+    {"short statement", "space space down enter snap:x text:x"},
+    {"typed digits", "space space down enter type:33 snap:x text:x"},
+    {"refusal", "space space down enter type:5 enter snap:x text:x"},
+    {"after the refusal", "space space down enter type:5 enter space snap:x text:x"},
+    {"hit and question", "space space down enter type:333 enter snap:x text:x"},
+    {"miss and question", "space space down enter type:230 enter snap:x text:x"},
+    {"miss, the nearest", "space space down enter type:221 enter snap:x text:x"},
+    {"miss, the farthest", "space space down enter type:420 enter snap:x text:x"},
+    {"a retry", "space space down enter type:230 enter type:y snap:x text:x"},
+    {"no retry", "space space down enter type:230 enter type:n snap:x text:x"},
+    {"a frame of the drop", "space space down enter type:333 enter wait:2500 shot:x"},
+    {"a frame of the demonstration", "space space down down down enter wait:3000 shot:x"},
+    {"farewell", "space space up enter"},
+};
+
+struct Shown {
+  Surface surface;
+  std::string text;  // the text: file's words, "" for a shot
+};
+
+Shown RunTo(const Screen& screen, Language language) {
+  ReplayOptions options;
+  options.language = language;
+  const ReplayResult run = RunReplay(screen.tokens, options);
+  EXPECT_EQ(run.status, 0) << screen.name << ": " << run.error;
+  Shown shown{run.snapshots.count("x") ? run.snapshots.at("x") : run.screen, ""};
+  if (run.texts.count("x")) shown.text = run.texts.at("x");
+  return shown;
+}
+
+bool Printed(const Surface& s, int cell) {
+  return s.text[cell] != 0;
+}
+
+// Whether any pixel of the cell is drawn (not the background's attribute 0).
+bool Drawn(const Surface& s, int cell) {
+  const int row = cell / kTextColumns, column = cell % kTextColumns;
+  for (int y = 0; y < kGlyphHeight; ++y)
+    for (int x = 0; x < kGlyphWidth; ++x)
+      if (s.pixels[(row * kGlyphHeight + y) * kScreenWidth + column * kGlyphWidth + x] != 0)
+        return true;
+  return false;
+}
+
+std::vector<std::string> Numbers(const std::string& words) {
+  std::vector<std::string> numbers;
+  std::string number;
+  for (const char c : words + " ") {
+    if (c >= '0' && c <= '9') {
+      number += c;
+    } else if (!number.empty()) {
+      numbers.push_back(number);
+      number.clear();
+    }
+  }
+  return numbers;
+}
+
+TEST(Languages, EachScreenIsTheRussianPictureButForTheCellsOfItsWords) {
+  for (const Screen& screen : kScreens) {
+    const Shown russian = RunTo(screen, Language::kRu);
+    for (const Language language : {Language::kUk, Language::kBe, Language::kEn}) {
+      const Shown shown = RunTo(screen, language);
+      const std::string what =
+          std::string(screen.name) + " in " + std::string(LanguageCode(language));
+      const Surface& a = russian.surface;
+      const Surface& b = shown.surface;
+      EXPECT_EQ(a.palette, b.palette) << what;
+      EXPECT_EQ(ScreenIdName(a.screen), ScreenIdName(b.screen)) << what;
+      int differing = 0, over_drawing = 0;
+      for (int cell = 0; cell < kTextRows * kTextColumns; ++cell) {
+        const int row = cell / kTextColumns + 1, column = cell % kTextColumns + 1;
+        if (Printed(b, cell) && !Printed(a, cell) && Drawn(a, cell)) {
+          if (++over_drawing <= 3)
+            ADD_FAILURE() << what << ": words over a drawing at " << row << "," << column;
+        }
+        if (Printed(a, cell) || Printed(b, cell)) continue;
+        const int top = (cell / kTextColumns) * kGlyphHeight;
+        const int left = (cell % kTextColumns) * kGlyphWidth;
+        bool same = true;
+        for (int y = top; y < top + kGlyphHeight; ++y)
+          for (int x = left; x < left + kGlyphWidth; ++x)
+            same = same && a.pixels[y * kScreenWidth + x] == b.pixels[y * kScreenWidth + x];
+        if (!same && ++differing <= 3)
+          ADD_FAILURE() << what << ": the picture differs at " << row << "," << column;
+      }
+      // The text: file is the grid as printed, with the numbers of the Russian screen.
+      EXPECT_EQ(shown.text.empty(), russian.text.empty()) << what;
+      if (!shown.text.empty()) {
+        EXPECT_EQ(shown.text, ScreenText(b)) << what;
+        EXPECT_EQ(Numbers(shown.text), Numbers(russian.text)) << what;
+      }
+      EXPECT_EQ(Numbers(ScreenText(b)), Numbers(ScreenText(a))) << what;
+    }
+  }
+}
+
+// The retry question takes the answers of the language's keyboard: Н in Ukrainian, a Latin y
+// only in English (where Н is no answer, and the question waits).
+TEST(Languages, TheRetryAnswersAreThoseOfTheLanguagesKeyboard) {
+  struct Case {
+    Language language;
+    const char* answer;
+    ScreenId then;
+  };
+  for (const Case& c :
+       {Case{Language::kUk, "н", ScreenId::kShortStatement},
+        Case{Language::kBe, "Т", ScreenId::kMenu},
+        Case{Language::kEn, "y", ScreenId::kShortStatement},
+        Case{Language::kEn, "н", ScreenId::kDrop}, Case{Language::kEn, "n", ScreenId::kMenu}}) {
+    ReplayOptions options;
+    options.language = c.language;
+    const ReplayResult run = RunReplay(
+        std::string("space space down enter type:230 enter type:") + c.answer + " snap:x", options);
+    ASSERT_EQ(run.status, 0) << run.error;
+    EXPECT_EQ(ScreenIdName(run.snapshots.at("x").screen), ScreenIdName(c.then))
+        << LanguageCode(c.language) << " " << c.answer;
+  }
+}
+
+TEST(ProgramOptions, TheLanguageIsOneOfTheFourAsWritten) {
+  struct Case {
+    const char* text;
+    bool taken;
+  };
+  for (const Case& c :
+       {Case{"ru", true}, Case{"uk", true}, Case{"be", true}, Case{"en", true}, Case{"", false},
+        Case{"RU", false}, Case{"En", false}, Case{"de", false}, Case{"ru ", false},
+        Case{" ru", false}, Case{"ru_RU", false}, Case{"en-GB", false}, Case{"rus", false},
+        Case{"r", false}, Case{"uk\n", false},
+        Case{"ruuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuu", false}}) {
+    EXPECT_EQ(LanguageFromText(c.text).has_value(), c.taken) << '"' << c.text << '"';
+    ProgramOptions options;
+    std::string refusal;
+    const std::vector<std::string> args = {"--language", c.text};
+    EXPECT_EQ(TakeProgramOption(args, 0, options, refusal),
+              c.taken ? OptionTaken::kTaken : OptionTaken::kRefused)
+        << c.text;
+    if (c.taken) {
+      EXPECT_EQ(LanguageCode(options.language), c.text);
+      EXPECT_TRUE(options.language_given);
+    } else {
+      EXPECT_EQ(refusal.find('\n'), std::string::npos) << refusal;
+      EXPECT_NE(refusal.find("unknown language"), std::string::npos) << refusal;
+    }
+  }
+}
+
+TEST(ProgramOptions, TheTitleIsInTheLanguage) {
+  EXPECT_EQ(WindowTitle({.language = Language::kUk}), "Завдання 5");
+  EXPECT_EQ(WindowTitle({.language = Language::kBe, .variant = 12}), "Заданне 5 — варыянт 12");
+  EXPECT_EQ(WindowTitle({.language = Language::kEn, .variant = 3}), "Task 5 — variant 3");
+}
+
+// The messages follow the locale as the C library reads it: LC_ALL over LC_MESSAGES over LANG,
+// an empty one as not set; Russian only for a Russian locale.
+TEST(Messages, TheSystemsLanguageIsTheLocalesFirstSetVariable) {
+  struct Case {
+    const char* lc_all;
+    const char* lc_messages;
+    const char* lang;
+    MessageLanguage language;
+  };
+  const auto ru = MessageLanguage::kRussian, en = MessageLanguage::kEnglish;
+  for (const Case& c :
+       {Case{nullptr, nullptr, nullptr, en}, Case{nullptr, nullptr, "ru_RU.UTF-8", ru},
+        Case{"", "", "ru_UA.UTF-8", ru}, Case{"C", nullptr, "ru_RU.UTF-8", en},
+        Case{nullptr, "en_US.UTF-8", "ru_RU.UTF-8", en},
+        Case{"ru_RU.KOI8-R", "en_US.UTF-8", nullptr, ru}, Case{nullptr, nullptr, "uk_UA.UTF-8", en},
+        Case{nullptr, nullptr, "C.UTF-8", en}, Case{nullptr, nullptr, "be_BY.UTF-8", en},
+        Case{nullptr, nullptr, "r", en}}) {
+    EXPECT_EQ(MessageLanguageOfLocale(c.lc_all, c.lc_messages, c.lang), c.language)
+        << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_messages ? c.lc_messages : "-") << " "
+        << (c.lang ? c.lang : "-");
+  }
+  EXPECT_EQ(MessageLanguageFor(Language::kRu), ru);
+  for (const Language language : {Language::kUk, Language::kBe, Language::kEn})
+    EXPECT_EQ(MessageLanguageFor(language), en);
+}
+
+// Every message is written in both languages with the same placeholders.
+TEST(Messages, EachIsWrittenInBothWithTheSamePlaceholders) {
+  const auto placeholders = [](std::string_view text) {
+    std::vector<std::string> names;
+    for (std::size_t at = text.find('{'); at != std::string_view::npos; at = text.find('{', at + 1))
+      names.emplace_back(text.substr(at, text.find('}', at) - at + 1));
+    return names;
+  };
+  for (int i = 0; i <= static_cast<int>(Message::kSnapshotsUnused); ++i) {
+    const auto message = static_cast<Message>(i);
+    const std::string_view english = MessageText(message, MessageLanguage::kEnglish);
+    const std::string_view russian = MessageText(message, MessageLanguage::kRussian);
+    EXPECT_FALSE(english.empty()) << i;
+    EXPECT_NE(english, russian) << i;
+    EXPECT_EQ(placeholders(english), placeholders(russian)) << english;
+  }
+  SetMessageLanguage(MessageLanguage::kRussian);
+  EXPECT_EQ(Say(Message::kNoValue, {{"option", "--out"}}), "нет значения после --out");
+  SetMessageLanguage(MessageLanguage::kEnglish);
+  EXPECT_EQ(Say(Message::kNoValue, {{"option", "--out"}}), "no value after --out");
+}
+
+}  // namespace
+}  // namespace bombdrop

@@ -1,0 +1,101 @@
+// The page in another language: ?lang=en shows the replay's English pictures pixel for pixel in
+// Chromium and Firefox (WebKit: webkit.test.mjs), the page's own words are English and its live
+// region says English words with lang="en"; a ?lang= that is none of the four gives the default,
+// Russian; the choice beside the picture is remembered by the browser.
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+
+import { kEnglishSteps, kEnglishTokens } from "./session.mjs";
+import { assertReplayPicture, makeReferences, openPage, readCanvas, servePage, startBrowser, typeKeys, waitForHold } from "./support.mjs";
+
+let server;
+let english;
+let russian;
+
+before(async () => {
+  english = makeReferences(kEnglishTokens, 0, "en");
+  assert.equal(english.status, 0);
+  russian = makeReferences("snap:intro space snap:title space snap:menu", 0, "ru");
+  assert.equal(russian.status, 0);
+  server = await servePage();
+});
+
+after(async () => {
+  if (server) await server.close();
+  if (english) english.remove();
+  if (russian) russian.remove();
+});
+
+async function runSteps(page, steps, references, what) {
+  let taken = 0;
+  for (const [keys, name] of steps) {
+    taken += await typeKeys(page, keys);
+    await waitForHold(page, taken);
+    assertReplayPicture(await readCanvas(page), references, name, `${what}, ${name}`);
+  }
+}
+
+for (const kind of ["chromium", "firefox"]) {
+  describe(`the page in English in ${kind}`, () => {
+    let browser;
+    before(async () => {
+      browser = await startBrowser(kind);
+    });
+    after(async () => {
+      if (browser) await browser.close();
+    });
+
+    test("?lang=en: the replay's English pictures, English words in an English live region", { timeout: 180000 }, async () => {
+      const page = await openPage(browser.browser, server.url("?hold&lang=en"));
+      await runSteps(page, kEnglishSteps, english, `${kind} in English`);
+      assert.equal(await page.title(), "Task 5");
+      const facts = await page.evaluate(() => ({
+        html: document.documentElement.lang,
+        news: document.getElementById("news").lang,
+        restart: document.getElementById("restart").textContent,
+        space: document.querySelector('#touch-keys button[data-key=" "]').textContent,
+        choice: document.getElementById("language").value,
+        heard: bombdropSpeech.heard.join("\n"),
+      }));
+      assert.equal(facts.html, "en");
+      assert.equal(facts.news, "en");
+      assert.equal(facts.restart, "Start again");
+      assert.equal(facts.space, "Space");
+      assert.equal(facts.choice, "en");
+      assert.match(facts.heard, /Screen|Press “Space”/);
+      assert.match(facts.heard, /Congratulations! You hit the tank!/);
+      assert.match(facts.heard, /the plane's speed v c is/);
+      assert.doesNotMatch(facts.heard, /[А-Яа-яЁё]/, "no Russian word is said");
+      assert.deepEqual(page.problems, []);
+      await page.close();
+    });
+
+    test("a ?lang= that is none of the four: the default, Russian, and nothing refused", { timeout: 120000 }, async () => {
+      for (const value of ["", "RU", "de", "en-GB", "x".repeat(300)]) {
+        const page = await openPage(browser.browser, server.url(`?hold&lang=${encodeURIComponent(value)}`));
+        await runSteps(page, [[[], "intro"], [["space"], "title"], [["space"], "menu"]], russian, `${kind}, ?lang=${value.slice(0, 10)}`);
+        assert.equal(await page.title(), "Задание 5");
+        assert.equal(await page.evaluate(() => document.documentElement.lang), "ru");
+        assert.equal(await page.evaluate(() => document.getElementById("notice").hidden), true);
+        assert.deepEqual(page.problems, []);
+        await page.close();
+      }
+    });
+
+    test("the choice beside the picture: the page anew in that language, remembered", { timeout: 120000 }, async () => {
+      const page = await openPage(browser.browser, server.url("?hold"));
+      await waitForHold(page, 0);
+      await Promise.all([page.waitForNavigation(), page.select("#language", "uk")]);
+      assert.match(page.url(), /[?&]lang=uk/);
+      await waitForHold(page, 0);
+      assert.equal(await page.title(), "Завдання 5");
+      assert.equal(await page.evaluate(() => document.documentElement.lang), "uk");
+      // Remembered: the page's plain address opens in Ukrainian.
+      await page.goto(server.url("?hold"));
+      await waitForHold(page, 0);
+      assert.equal(await page.evaluate(() => document.documentElement.lang), "uk");
+      await page.evaluate(() => localStorage.removeItem("bombdrop.language"));
+      await page.close();
+    });
+  });
+}
