@@ -54,7 +54,11 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "--version") {
-      if (args.size() > 1) return Refuse(Say(Message::kOneOptionAtATime));
+      // Alone, but for the language it is to be written in (bombdrop --language ru --help).
+      const std::size_t language_at = i == 0 ? 1 : 0;
+      const bool with_language = args.size() == 3 && args[language_at] == "--language" &&
+                                 LanguageFromText(args[language_at + 1]).has_value();
+      if (args.size() > 1 && !with_language) return Refuse(Say(Message::kOneOptionAtATime));
       if (arg == "--help") return Printed(WriteToStream(stdout, Usage()));
       return Printed(WriteToStream(stdout, "bombdrop " BOMBDROP_VERSION "\n"));
     }

@@ -108,6 +108,9 @@ check_arguments() {
 --variant 7x|2|err|bombdrop: the variant is a whole number from 0 to 999, not "7x"
 --variant|2|err|bombdrop: no value after --variant
 --variant 7 --help|2|err|bombdrop: one option at a time
+--language ru --help|0|out|Использование: bombdrop [--language L] [--variant N]
+--help --language en|0|out|Usage: bombdrop [--language L] [--variant N]
+--help --language RU|2|err|bombdrop: one option at a time
 CASES
   # An answer is one line whatever the argument holds, and no byte of it reaches the terminal raw.
   hostile=$(printf 'x\033]0;owned\007%0300d' 0)
