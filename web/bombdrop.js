@@ -263,8 +263,10 @@
   window.Module = { bombdrop: page };
   const allWords = JSON.parse(document.getElementById("page-words").textContent);
 
-  // Another language: remembered by the browser, and the page opened anew in it (the program
-  // speaks one language from its start).
+  // Another language: remembered by the browser and written into the address. The program speaks
+  // one language from its start, so the one running leaves and a program of the new language
+  // starts in the same page: the page is not opened anew, and a learning platform's session goes
+  // on (a second start of its session would be refused).
   languageChoice.addEventListener("change", () => {
     const language = languageChoice.value;
     try {
@@ -274,7 +276,13 @@
     }
     const address = new URL(location.href);
     address.searchParams.set("lang", language);
-    location.replace(address.href);
+    history.replaceState(history.state, "", address.href);
+    if (ended) {
+      startAgain();
+    } else {
+      page.leaving = true;
+      page.wake();
+    }
   });
 
   new ResizeObserver(layout).observe(screen);
@@ -370,8 +378,9 @@
   lightWhilePressed(fullScreen);
 
   // Starting again: a new program in the same page, from its intro.
-  restart.addEventListener("click", () => {
+  function startAgain() {
     ended = false;
+    page.leaving = false;
     program = null;
     page.endStatus = null;
     page.waiting = null;
@@ -380,5 +389,7 @@
     screen.focus();
     layout();
     page.launch();
-  });
+  }
+  restart.addEventListener("click", startAgain);
+  page.programLeft = () => setTimeout(startAgain, 0);
 })();

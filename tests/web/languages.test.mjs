@@ -82,19 +82,27 @@ for (const kind of ["chromium", "firefox"]) {
       }
     });
 
-    test("the choice beside the picture: the page anew in that language, remembered", { timeout: 120000 }, async () => {
+    test("the choice beside the picture: the program anew in that language in the same page, remembered", { timeout: 120000 }, async () => {
       const page = await openPage(browser.browser, server.url("?hold"));
       await waitForHold(page, 0);
-      await Promise.all([page.waitForNavigation(), page.select("#language", "uk")]);
-      assert.match(page.url(), /[?&]lang=uk/);
+      // Chosen at the title: the program there leaves, and one in English starts at its intro,
+      // without the page being opened again.
+      await typeKeys(page, ["space"]);
+      await waitForHold(page, 1);
+      await page.evaluate(() => (window.bombdropSamePage = true));
+      await page.select("#language", "en");
+      await page.waitForFunction(() => document.title === "Task 5" && Module.bombdrop.waiting, { timeout: 60000, polling: 20 });
       await waitForHold(page, 0);
-      assert.equal(await page.title(), "Завдання 5");
-      assert.equal(await page.evaluate(() => document.documentElement.lang), "uk");
-      // Remembered: the page's plain address opens in Ukrainian.
+      assertReplayPicture(await readCanvas(page), english, "intro", `${kind}, English chosen at the title`);
+      assert.equal(await page.evaluate(() => window.bombdropSamePage), true, "the page was not opened again");
+      assert.match(page.url(), /[?&]lang=en/);
+      assert.equal(await page.evaluate(() => document.documentElement.lang), "en");
+      // Remembered: the page's plain address opens in English.
       await page.goto(server.url("?hold"));
       await waitForHold(page, 0);
-      assert.equal(await page.evaluate(() => document.documentElement.lang), "uk");
+      assert.equal(await page.evaluate(() => document.documentElement.lang), "en");
       await page.evaluate(() => localStorage.removeItem("bombdrop.language"));
+      assert.deepEqual(page.problems, []);
       await page.close();
     });
   });

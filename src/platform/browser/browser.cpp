@@ -85,6 +85,12 @@ EM_ASYNC_JS(void, page_after_frame, (), {
 EM_JS(void, page_run_errands, (), {
   Module.bombdrop.runErrands();
 });
+EM_JS(int, page_asks_to_leave, (), {
+  return Module.bombdrop.leaving ? 1 : 0;
+});
+EM_JS(void, page_program_left, (), {
+  Module.bombdrop.programLeft();
+});
 EM_ASYNC_JS(void, page_stay_ended, (), {
   await new Promise(function() {});
 });
@@ -165,6 +171,9 @@ class BrowserBackend : public PacedWindow {
     return kNever;
   }
 
+  // The page may ask the program to leave (another language chosen): it goes at its next delay
+  // or poll, and a program of the new language starts in the same page.
+  void LeaveIfAsked();
   void Look(const Surface& surface);
   void RunErrands(const Surface& surface);
   void ShowNow(const Surface& surface);
@@ -208,11 +217,13 @@ void BrowserBackend::SleepUntil(std::int64_t until_us) {
 }
 
 void BrowserBackend::Wait(std::int64_t counts, const Surface& surface) {
+  LeaveIfAsked();
   counts_since_key_ += static_cast<double>(counts);
   PacedWindow::Wait(counts, surface);
 }
 
 std::string BrowserBackend::TakeKey(const Surface& surface) {
+  LeaveIfAsked();
   Look(surface);
   if (errands_due_) RunErrands(surface);
   if (keys_.Empty()) {
@@ -223,7 +234,7 @@ std::string BrowserBackend::TakeKey(const Surface& surface) {
       ShowNow(surface);
       page_waiting_for_key(keys_taken_, last_key_.data(), static_cast<int>(last_key_.size()),
                            counts_since_key_, emscripten_get_now() - key_taken_at_);
-      while (keys_.Empty()) page_sleep(kIdlePollMs);
+      while (keys_.Empty() && !page_asks_to_leave()) page_sleep(kIdlePollMs);
       RestartPace();
       return "";
     }
@@ -247,6 +258,16 @@ void BrowserBackend::RunErrands(const Surface& surface) {
   page_after_frame();
   page_run_errands();
   RestartPace();
+}
+
+void BrowserBackend::LeaveIfAsked() {
+  if (!page_asks_to_leave()) return;
+  // As at the end, but quietly: the drop under way is not the pupil's to be judged, and the page
+  // offers no start again, since it starts the new program itself.
+  ended_ = true;
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, false, nullptr);
+  page_program_left();
+  for (;;) page_stay_ended();
 }
 
 void BrowserBackend::AwaitStopKey(const Surface& surface) {
