@@ -262,6 +262,8 @@
   };
   window.Module = { bombdrop: page };
   const allWords = JSON.parse(document.getElementById("page-words").textContent);
+  // The languages the program has a table of, as its texts name them.
+  page.languages = Object.keys(allWords);
 
   // Another language: remembered by the browser and written into the address. The program speaks
   // one language from its start, so the one running leaves and a program of the new language

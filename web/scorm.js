@@ -181,7 +181,7 @@
     // of the program's four (web/start.js), else the page's default.
     const preference = get("cmi.student_preference.language");
     const primary = preference ? preference.trim().split(/[-_]/)[0].toLowerCase() : "";
-    if (["ru", "uk", "be", "en"].includes(primary)) page.ownLanguage = primary;
+    if (page.languages.includes(primary)) page.ownLanguage = primary;
     // A pupil who comes back keeps a pass, the score and the drops already recorded; what
     // cannot be read is taken as the best the platform may hold.
     const status = get("cmi.core.lesson_status");

@@ -13,8 +13,7 @@
     return /^[0-9]{1,4}$/.test(text) && Number(text) <= 999 ? Number(text) : null;
   }
 
-  const kLanguages = ["ru", "uk", "be", "en"];
-  const known = (code) => (kLanguages.includes(code) ? code : null);
+  const known = (code) => (page.languages.includes(code) ? code : null);
 
   function remembered() {
     try {
