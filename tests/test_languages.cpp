@@ -3,6 +3,7 @@
 // choice on the command line and the messages' language.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -211,15 +212,16 @@ TEST(Messages, TheSystemsLanguageIsTheLocalesFirstSetVariable) {
     EXPECT_EQ(MessageLanguageFor(language), en);
 }
 
-// Every message is written in both languages with the same placeholders.
+// Every message is written in both languages with the same placeholders, in any order.
 TEST(Messages, EachIsWrittenInBothWithTheSamePlaceholders) {
   const auto placeholders = [](std::string_view text) {
     std::vector<std::string> names;
     for (std::size_t at = text.find('{'); at != std::string_view::npos; at = text.find('{', at + 1))
       names.emplace_back(text.substr(at, text.find('}', at) - at + 1));
+    std::sort(names.begin(), names.end());
     return names;
   };
-  for (int i = 0; i <= static_cast<int>(Message::kSnapshotsUnused); ++i) {
+  for (std::size_t i = 0; i < kMessageCount; ++i) {
     const auto message = static_cast<Message>(i);
     const std::string_view english = MessageText(message, MessageLanguage::kEnglish);
     const std::string_view russian = MessageText(message, MessageLanguage::kRussian);

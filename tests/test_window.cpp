@@ -15,6 +15,7 @@
 #include "platform/sdl/keys.h"
 #include "platform/sdl/window.h"
 #include "platform/window.h"
+#include "texts/messages.h"
 
 namespace bombdrop {
 namespace {
@@ -286,6 +287,29 @@ TEST(WindowOpen, NoAnswerMessageNamesTheDisplayEscapedAndTheTime) {
       NoAnswerMessage("\x1b]0;x\x07\n", std::string(100000, 'x').c_str(), 5);
   EXPECT_EQ(hostile.find_first_of("\n\x1b\x07"), std::string::npos) << hostile;
   EXPECT_LT(hostile.size(), 300u);
+}
+
+// In Russian, the same parts put together in Russian words.
+TEST(WindowOpen, DisplayMessagesInRussian) {
+  SetMessageLanguage(MessageLanguage::kRussian);
+  const std::string not_set = NoDisplayMessage(nullptr, nullptr);
+  const std::string both = NoDisplayMessage("host:0.0", "wayland-1");
+  const std::string no_answer = NoAnswerMessage(nullptr, nullptr, 5);
+  SetMessageLanguage(MessageLanguage::kEnglish);
+  constexpr std::string_view how =
+      "; запустите bombdrop из сеанса рабочего стола или укажите в DISPLAY работающий X-сервер";
+  EXPECT_EQ(not_set,
+            "bombdrop: нет графического дисплея, на котором можно открыть окно "
+            "(переменная DISPLAY не задана)" +
+                std::string(how));
+  EXPECT_EQ(both,
+            "bombdrop: нет графического дисплея, на котором можно открыть окно (нет связи с "
+            "DISPLAY=\"host:0.0\" и WAYLAND_DISPLAY=\"wayland-1\")" +
+                std::string(how));
+  EXPECT_EQ(no_answer,
+            "bombdrop: графический дисплей не отвечает (дисплей по умолчанию, нет "
+            "ответа за 5 с)" +
+                std::string(how));
 }
 
 // The window SDL made for the back end (the only one open).

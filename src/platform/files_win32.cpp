@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "texts/messages.h"
 
 namespace bombdrop {
 namespace {
@@ -48,7 +49,7 @@ bool Failed(DWORD error = GetLastError()) {
       WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size,
                           nullptr, nullptr);
   }
-  Reason() = utf8.empty() ? "system error " + std::to_string(error) : utf8;
+  Reason() = utf8.empty() ? Say(Message::kSystemError, {{"code", std::to_string(error)}}) : utf8;
   return false;
 }
 

@@ -7,6 +7,8 @@
 #include <windows.h>
 #endif
 
+#include "texts/texts.h"
+
 namespace bombdrop {
 
 namespace {
@@ -134,23 +136,24 @@ constexpr Entry kMessages[] = {
      "fails (a snapshot not written, or the program ended before it; the program time limit\n"
      "passed; out of memory), 1 when this text cannot be written.\n",
      "\n"
-     "Ограничения: лексемы (или файл сценария) — не более 1 МиБ; ожидания и программное время\n"
-     "прогона — не более 24 часов; имя снимка — не более 251 байта UTF-8, без управляющих\n"
+     "Ограничения: список клавиш (или файл сценария) — не более 1 МиБ; паузы и программное\n"
+     "время прогона — не более 24 часов; имя снимка — не более 251 байта UTF-8, без управляющих\n"
      "символов, / \\ < > : \" | ? * и без имён устройств вроде con или nul. Сценарий — это файл\n"
      "или канал, в который пишет программа; канал читается, пока пишущий его не закроет.\n"
      "\n"
-     "Код завершения: 0 — лексемы исчерпаны или программа завершилась сама, 70 — после\n"
-     "аварийной остановки программы, 2 — аргументы или лексемы отклонены (ничего не запущено)\n"
-     "или прогон не удался (снимок не записан или программа завершилась раньше него; превышен\n"
-     "предел программного времени; не хватило памяти), 1 — этот текст не удалось вывести.\n"},
+     "Код завершения: 0 — список клавиш пройден или программа завершилась сама, 70 — после\n"
+     "аварийной остановки программы, 2 — аргументы или список клавиш отклонены (ничего не\n"
+     "запущено) или прогон не удался (снимок не записан или программа завершилась раньше\n"
+     "него; превышен предел программного времени; не хватило памяти), 1 — этот текст не\n"
+     "удалось вывести.\n"},
     {Message::kSeeHelpReplay, "{message} (bombdrop-replay --help gives the usage)",
      "{message} (справка: bombdrop-replay --help)"},
     {Message::kUnknownArgument, "unknown argument {arg}", "неизвестный аргумент {arg}"},
     {Message::kNoValue, "no value after {option}", "нет значения после {option}"},
     {Message::kTokensTwice, "give the tokens once: --keys or --script",
-     "лексемы задаются один раз: --keys или --script"},
+     "список клавиш задаётся один раз: --keys или --script"},
     {Message::kNoTokens, "no tokens: give --keys or --script",
-     "нет лексем: укажите --keys или --script"},
+     "нет списка клавиш: укажите --keys или --script"},
     {Message::kCannotReadScript, "cannot read script {path}: {why}",
      "не удаётся прочитать сценарий {path}: {why}"},
     {Message::kCannotWriteFolder, "cannot write snapshots to folder {path}",
@@ -170,17 +173,79 @@ constexpr Entry kMessages[] = {
     {Message::kSnapshotPathTooLong, "the path of snapshot {name} in the folder is too long",
      "путь снимка {name} в этой папке слишком длинный"},
     {Message::kSnapshotUnused, "the run ended before snapshot token {name} was used",
-     "прогон закончился раньше, чем была выполнена лексема снимка {name}"},
+     "прогон закончился раньше, чем было выполнено слово снимка {name}"},
     {Message::kSnapshotsUnused,
      "the run ended before {count} snapshot tokens were used, the first {name}",
-     "прогон закончился раньше, чем были выполнены лексемы снимков ({count}), первая из них — "
+     "прогон закончился раньше, чем были выполнены слова снимков ({count}), первое из них — "
      "{name}"},
+    {Message::kNameEmpty, "is empty", "пустое"},
+    {Message::kNameFolder, "names a folder", "обозначает папку"},
+    {Message::kNameTooLong, "is longer than 251 bytes", "длиннее 251 байта"},
+    {Message::kNameControl, "holds a control character", "содержит управляющий символ"},
+    {Message::kNameSeparator, "holds a folder separator", "содержит разделитель папок"},
+    {Message::kNameBadCharacter, "holds a character file names cannot hold",
+     "содержит символ, недопустимый в именах файлов"},
+    {Message::kNameNotUtf8, "is not UTF-8", "не в кодировке UTF-8"},
+    {Message::kNameDevice, "names a device", "совпадает с именем устройства"},
+    {Message::kTypeEmpty, "there is no text to type", "нет текста для набора"},
+    {Message::kTypeNotUtf8, "the text is not UTF-8 at position {n}: {bytes}",
+     "текст не в кодировке UTF-8 в позиции {n}: {bytes}"},
+    {Message::kTypeZero, "character 0 cannot be typed (at position {n})",
+     "символ 0 нельзя набрать (позиция {n})"},
+    {Message::kTypeNotCp866, "code page 866 has no character {character} ({code}), at position {n}",
+     "в кодовой странице 866 нет символа {character} ({code}), позиция {n}"},
+    {Message::kBadToken, "bad token {token}: {problem}", "неверное слово {token}: {problem}"},
+    {Message::kMalformedNumber, "malformed number in token {token}",
+     "неверное число в слове {token}"},
+    {Message::kWaitTooLong,
+     "token {token} takes the waits past the program time limit of {ms} ms (24 hours)",
+     "со словом {token} паузы превышают предел программного времени в {ms} мс (24 часа)"},
+    {Message::kBadSnapshotName, "bad snapshot name in token {token}: the name {problem}",
+     "неверное имя снимка в слове {token}: имя {problem}"},
+    {Message::kUnknownToken, "unknown token {token}", "неизвестное слово {token}"},
+    {Message::kTokensTooLong, "the tokens are longer than the limit of {bytes} bytes (1 MiB)",
+     "список клавиш длиннее предела в {bytes} байт (1 МиБ)"},
+    {Message::kScriptBadUtf16,
+     "the script is not the UTF-16 text its byte order mark announces: save it as UTF-8",
+     "сценарий не является текстом UTF-16, как объявляет его метка порядка байтов: сохраните "
+     "его в кодировке UTF-8"},
+    {Message::kScriptNotUtf8,
+     "the script is not UTF-8 text (line {line}): save it as UTF-8 (in Notepad: Save as, "
+     "Encoding UTF-8)",
+     "сценарий не в кодировке UTF-8 (строка {line}): сохраните его в UTF-8 (в Блокноте: "
+     "«Сохранить как», кодировка UTF-8)"},
+    {Message::kTimeLimit, "the run passed the program time limit of {ms} ms (24 hours)",
+     "прогон превысил предел программного времени в {ms} мс (24 часа)"},
+    {Message::kCannotWriteSnapshot, "cannot write snapshot {path}",
+     "не удаётся записать снимок {path}"},
+    {Message::kNoDisplay, "bombdrop: there is no graphical display to open the window on ({why})",
+     "bombdrop: нет графического дисплея, на котором можно открыть окно ({why})"},
+    {Message::kDisplayNotSet, "DISPLAY is not set", "переменная DISPLAY не задана"},
+    {Message::kDisplayUnreachable, "{tried} cannot be reached", "нет связи с {tried}"},
+    {Message::kDisplaysAnd, " and ", " и "},
+    {Message::kHowToRun,
+     "; run bombdrop from a desktop session, or set DISPLAY to a running X server",
+     "; запустите bombdrop из сеанса рабочего стола или укажите в DISPLAY работающий X-сервер"},
+    {Message::kDefaultDisplay, "the default display", "дисплей по умолчанию"},
+    {Message::kNoAnswer,
+     "bombdrop: the graphical display does not answer ({tried}, no answer in {seconds} s)",
+     "bombdrop: графический дисплей не отвечает ({tried}, нет ответа за {seconds} с)"},
+    {Message::kLostPicture, "bombdrop: the window lost its picture: {reason}",
+     "bombdrop: окно потеряло изображение: {reason}"},
+    {Message::kDisplayLost, "bombdrop: the connection to the display \"{display}\" was lost",
+     "bombdrop: потеряна связь с дисплеем \"{display}\""},
+    {Message::kNoTimer, "no waitable timer", "не удаётся создать таймер ожидания"},
+    {Message::kNoWindowClass, "the window class cannot be registered",
+     "не удаётся зарегистрировать класс окна"},
+    {Message::kNoWindow, "the window cannot be created (error {code})",
+     "не удаётся создать окно (ошибка {code})"},
+    {Message::kSystemError, "system error {code}", "системная ошибка {code}"},
 };
 
 constexpr bool InMessageOrder() {
   for (std::size_t i = 0; i < std::size(kMessages); ++i)
     if (static_cast<std::size_t>(kMessages[i].message) != i) return false;
-  return std::size(kMessages) == static_cast<std::size_t>(Message::kSnapshotsUnused) + 1;
+  return std::size(kMessages) == kMessageCount;
 }
 static_assert(InMessageOrder());
 

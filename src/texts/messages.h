@@ -5,14 +5,17 @@
 // English anywhere else. The screens themselves never follow the system.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "texts/texts.h"
-
 namespace bombdrop {
+
+// The languages of the screens (texts/texts.h), declared here alone: the back ends that only say
+// messages need nothing of the display.
+enum class Language;
 
 enum class MessageLanguage { kEnglish, kRussian };
 
@@ -54,7 +57,48 @@ enum class Message {
   kSnapshotPathTooLong,  // {name}
   kSnapshotUnused,       // {name}
   kSnapshotsUnused,      // {count} {name}
+  // The replay runner's tokens and script
+  kNameEmpty,
+  kNameFolder,
+  kNameTooLong,
+  kNameControl,
+  kNameSeparator,
+  kNameBadCharacter,
+  kNameNotUtf8,
+  kNameDevice,
+  kTypeEmpty,
+  kTypeNotUtf8,      // {n} {bytes}
+  kTypeZero,         // {n}
+  kTypeNotCp866,     // {character} {code} {n}
+  kBadToken,         // {token} {problem}
+  kMalformedNumber,  // {token}
+  kWaitTooLong,      // {token} {ms}
+  kBadSnapshotName,  // {token} {problem}
+  kUnknownToken,     // {token}
+  kTokensTooLong,    // {bytes}
+  kScriptBadUtf16,
+  kScriptNotUtf8,        // {line}
+  kTimeLimit,            // {ms}
+  kCannotWriteSnapshot,  // {path}
+  // The window's display
+  kNoDisplay,  // {why}
+  kDisplayNotSet,
+  kDisplayUnreachable,  // {tried}
+  kDisplaysAnd,
+  kHowToRun,
+  kDefaultDisplay,
+  kNoAnswer,     // {tried} {seconds}
+  kLostPicture,  // {reason}
+  kDisplayLost,  // {display}
+  // The Windows window and files
+  kNoTimer,
+  kNoWindowClass,
+  kNoWindow,     // {code}
+  kSystemError,  // {code}
 };
+
+// How many messages there are.
+inline constexpr std::size_t kMessageCount = static_cast<std::size_t>(Message::kSystemError) + 1;
 
 // The language of the messages from now on; English until chosen.
 void SetMessageLanguage(MessageLanguage language);

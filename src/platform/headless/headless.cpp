@@ -10,6 +10,7 @@
 #include "display/surface.h"
 #include "platform/files.h"
 #include "platform/headless/snapshot.h"
+#include "texts/messages.h"
 
 namespace bombdrop {
 namespace {
@@ -44,50 +45,46 @@ bool IsDeviceName(std::string_view name) {
 // Why a snapshot name cannot become the file NAME.png (or NAME.txt) in the snapshot folder on every
 // system the runner is built for, or "" when it can. The same script then writes the same files
 // everywhere, and a refused name is found before any snapshot is written.
-std::string_view SnapshotNameProblem(std::string_view name) {
-  if (name.empty()) return "is empty";
-  if (name == "." || name == "..") return "names a folder";
-  if (name.size() > kSnapshotNameLimitBytes) return "is longer than 251 bytes";
+std::string SnapshotNameProblem(std::string_view name) {
+  if (name.empty()) return Say(Message::kNameEmpty);
+  if (name == "." || name == "..") return Say(Message::kNameFolder);
+  if (name.size() > kSnapshotNameLimitBytes) return Say(Message::kNameTooLong);
   for (std::size_t pos = 0; pos < name.size();) {
     const auto c = static_cast<unsigned char>(name[pos]);
-    if (c < 0x20 || c == 0x7F) return "holds a control character";
-    if (c == '/' || c == '\\') return "holds a folder separator";
+    if (c < 0x20 || c == 0x7F) return Say(Message::kNameControl);
+    if (c == '/' || c == '\\') return Say(Message::kNameSeparator);
     if (std::string_view("<>:\"|?*").find(static_cast<char>(c)) != std::string_view::npos)
-      return "holds a character file names cannot hold";
-    if (!DecodeUtf8(name, pos)) return "is not UTF-8";
+      return Say(Message::kNameBadCharacter);
+    if (!DecodeUtf8(name, pos)) return Say(Message::kNameNotUtf8);
   }
-  if (IsDeviceName(name)) return "names a device";
+  if (IsDeviceName(name)) return Say(Message::kNameDevice);
   return "";
-}
-
-std::string Bad(std::string_view what, std::string_view word) {
-  return std::string(what) + " " + QuotedForMessage(word);
 }
 
 // The keys a type: token's text queues, one code page 866 byte per character, or why it cannot
 // be typed ("" when it can): the first character at fault is named, escaped, with its place.
 std::string TypedKeys(std::string_view text, std::string& keys) {
-  if (text.empty()) return "there is no text to type";
+  if (text.empty()) return Say(Message::kTypeEmpty);
   std::size_t position = 1;
   for (std::size_t pos = 0; pos < text.size(); ++position) {
     const std::size_t start = pos;
     const auto cp = DecodeUtf8(text, pos);
-    const std::string at = "position " + std::to_string(position);
+    const std::string at = std::to_string(position);
     if (!cp) {
       // The broken sequence: its first byte and what follows it before the next character.
       std::size_t end = start + 1;
       while (end < text.size() && end < start + 4 && (text[end] & 0xC0) == 0x80) ++end;
-      return "the text is not UTF-8 at " + at + ": " +
-             QuotedForMessage(text.substr(start, end - start));
+      return Say(Message::kTypeNotUtf8,
+                 {{"n", at}, {"bytes", QuotedForMessage(text.substr(start, end - start))}});
     }
     const std::string character = QuotedForMessage(text.substr(start, pos - start));
     // Character 0 begins an extended key: typed, it would join the next character into one.
-    if (*cp == 0) return "character 0 cannot be typed (at " + at + ")";
+    if (*cp == 0) return Say(Message::kTypeZero, {{"n", at}});
     const auto byte = Cp866FromCodePoint(*cp);
     if (!byte) {
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*cp));
-      return "code page 866 has no character " + character + " (" + code + "), at " + at;
+      return Say(Message::kTypeNotCp866, {{"character", character}, {"code", code}, {"n", at}});
     }
     keys += static_cast<char>(*byte);
   }
@@ -105,7 +102,7 @@ std::optional<ReplayToken> ParseToken(std::string_view word, std::int64_t& timel
   if (colon != std::string_view::npos && head == "type") {
     std::string keys;
     if (const std::string problem = TypedKeys(arg, keys); !problem.empty()) {
-      error = Bad("bad token", word) + ": " + problem;
+      error = Say(Message::kBadToken, {{"token", QuotedForMessage(word)}, {"problem", problem}});
       return std::nullopt;
     }
     return ReplayToken{ReplayToken::Kind::kKeys, std::move(keys)};
@@ -117,13 +114,13 @@ std::optional<ReplayToken> ParseToken(std::string_view word, std::int64_t& timel
                         end == arg.data() + arg.size() &&
                         (ec == std::errc() || ec == std::errc::result_out_of_range);
     if (!digits) {
-      error = Bad("malformed number in token", word);
+      error = Say(Message::kMalformedNumber, {{"token", QuotedForMessage(word)}});
       return std::nullopt;
     }
     // Compared before adding, so that neither the number nor the sum can overflow.
     if (ec != std::errc() || ms > kProgramTimeLimitMs - timeline_ms) {
-      error = Bad("token", word) + " takes the waits past the program time limit of " +
-              std::to_string(kProgramTimeLimitMs) + " ms (24 hours)";
+      error = Say(Message::kWaitTooLong,
+                  {{"token", QuotedForMessage(word)}, {"ms", std::to_string(kProgramTimeLimitMs)}});
       return std::nullopt;
     }
     timeline_ms += ms;
@@ -131,13 +128,14 @@ std::optional<ReplayToken> ParseToken(std::string_view word, std::int64_t& timel
   }
   for (const FileToken& file : kFileTokens) {
     if (colon == std::string_view::npos || head != file.head) continue;
-    if (const std::string_view problem = SnapshotNameProblem(arg); !problem.empty()) {
-      error = Bad("bad snapshot name in token", word) + ": the name " + std::string(problem);
+    if (const std::string problem = SnapshotNameProblem(arg); !problem.empty()) {
+      error =
+          Say(Message::kBadSnapshotName, {{"token", QuotedForMessage(word)}, {"problem", problem}});
       return std::nullopt;
     }
     return ReplayToken{file.kind, std::string(arg)};
   }
-  error = Bad("unknown token", word);
+  error = Say(Message::kUnknownToken, {{"token", QuotedForMessage(word)}});
   return std::nullopt;
 }
 
@@ -186,15 +184,14 @@ std::size_t FirstLineNotUtf8(std::string_view text) {
 std::optional<std::vector<ReplayToken>> ParseReplayTokens(std::string_view text, std::string& error,
                                                           bool script) {
   if (text.size() > kScriptLimitBytes) {
-    error = "the tokens are longer than the limit of " + std::to_string(kScriptLimitBytes) +
-            " bytes (1 MiB)";
+    error = Say(Message::kTokensTooLong, {{"bytes", std::to_string(kScriptLimitBytes)}});
     return std::nullopt;
   }
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   std::string from_utf16;
   if (script && (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))) {
     if (!Utf16ScriptToUtf8(text.substr(2), text[0] == '\xFE', from_utf16)) {
-      error = "the script is not the UTF-16 text its byte order mark announces: save it as UTF-8";
+      error = Say(Message::kScriptBadUtf16);
       return std::nullopt;
     }
     text = from_utf16;
@@ -204,8 +201,7 @@ std::optional<std::vector<ReplayToken>> ParseReplayTokens(std::string_view text,
   // A script in a code page of its own (Notepad's "ANSI", code page 1251 on a Russian system)
   // would type other letters than it shows: refused as a whole, comments too.
   if (const std::size_t line = script ? FirstLineNotUtf8(text) : 0; line != 0) {
-    error = "the script is not UTF-8 text (line " + std::to_string(line) +
-            "): save it as UTF-8 (in Notepad: Save as, Encoding UTF-8)";
+    error = Say(Message::kScriptNotUtf8, {{"line", std::to_string(line)}});
     return std::nullopt;
   }
   std::vector<ReplayToken> tokens;
@@ -260,8 +256,7 @@ void HeadlessBackend::ApplyDueTokens(const Surface& surface) {
 void HeadlessBackend::Wait(std::int64_t counts, const Surface& surface) {
   now_us_ += counts * kMicrosecondsPerCount;
   if (now_us_ > kProgramTimeLimitUs) {
-    Fail("the run passed the program time limit of " + std::to_string(kProgramTimeLimitMs) +
-         " ms (24 hours)");
+    Fail(Say(Message::kTimeLimit, {{"ms", std::to_string(kProgramTimeLimitMs)}}));
   }
   ApplyDueTokens(surface);
 }
@@ -324,7 +319,8 @@ void HeadlessBackend::Snapshot(const std::string& name, const Surface& surface) 
   if (folder_.empty()) return;
   const std::string path = PathInFolder(folder_, name + ".png");
   if (!WriteSnapshotPng(path, surface))
-    Fail(WithFileFailureReason("cannot write snapshot " + QuotedPathForMessage(path)));
+    Fail(WithFileFailureReason(
+        Say(Message::kCannotWriteSnapshot, {{"path", QuotedPathForMessage(path)}})));
 }
 
 void HeadlessBackend::WriteText(const std::string& name, const Surface& surface) {
@@ -332,7 +328,8 @@ void HeadlessBackend::WriteText(const std::string& name, const Surface& surface)
   if (!folder_.empty()) {
     const std::string path = PathInFolder(folder_, name + ".txt");
     if (!WriteWholeFile(path, std::vector<std::uint8_t>(text.begin(), text.end())))
-      Fail(WithFileFailureReason("cannot write snapshot " + QuotedPathForMessage(path)));
+      Fail(WithFileFailureReason(
+          Say(Message::kCannotWriteSnapshot, {{"path", QuotedPathForMessage(path)}})));
   }
   if (keep_snapshots_) texts_[name] = std::move(text);
 }

@@ -27,7 +27,9 @@
 #include "platform/sdl/keys.h"
 #include "platform/sdl/picture_output.h"
 #include "platform/sdl/x11.h"
+#include "platform/stream_text.h"
 #include "platform/window.h"
+#include "texts/messages.h"
 #include "texts/texts.h"
 
 namespace bombdrop {
@@ -53,28 +55,25 @@ std::string DisplaysTried(const char* display, const char* wayland_display) {
   std::string tried;
   if (display && *display) tried = "DISPLAY=" + quoted(display);
   if (wayland_display && *wayland_display)
-    tried +=
-        (tried.empty() ? "" : " and ") + std::string("WAYLAND_DISPLAY=") + quoted(wayland_display);
+    tried += (tried.empty() ? "" : Say(Message::kDisplaysAnd)) +
+             "WAYLAND_DISPLAY=" + quoted(wayland_display);
   return tried;
 }
-
-constexpr char kHowToRun[] =
-    "; run bombdrop from a desktop session, or set DISPLAY to a running X server";
 
 }  // namespace
 
 std::string NoDisplayMessage(const char* display, const char* wayland_display) {
   const std::string tried = DisplaysTried(display, wayland_display);
-  std::string message = "bombdrop: there is no graphical display to open the window on";
-  message += tried.empty() ? " (DISPLAY is not set)" : " (" + tried + " cannot be reached)";
-  return message + kHowToRun;
+  const std::string why = tried.empty() ? Say(Message::kDisplayNotSet)
+                                        : Say(Message::kDisplayUnreachable, {{"tried", tried}});
+  return Say(Message::kNoDisplay, {{"why", why}}) + Say(Message::kHowToRun);
 }
 
 std::string NoAnswerMessage(const char* display, const char* wayland_display, int seconds) {
   std::string tried = DisplaysTried(display, wayland_display);
-  if (tried.empty()) tried = "the default display";
-  return "bombdrop: the graphical display does not answer (" + tried + ", no answer in " +
-         std::to_string(seconds) + " s)" + kHowToRun;
+  if (tried.empty()) tried = Say(Message::kDefaultDisplay);
+  return Say(Message::kNoAnswer, {{"tried", tried}, {"seconds", std::to_string(seconds)}}) +
+         Say(Message::kHowToRun);
 }
 
 namespace {
@@ -121,7 +120,7 @@ class DisplayAnswerWatch {
     if (answered_signal_.wait_for(lock, std::chrono::seconds(kDisplayAnswerSeconds),
                                   [this] { return answered_; }))
       return;
-    std::fprintf(stderr, "%s\n", message_.c_str());
+    WriteToStream(stderr, message_ + "\n");
     std::_Exit(1);
   }
 
@@ -217,7 +216,7 @@ bool WindowBackend::Open(const std::string& title, std::string& error) {
                              size.width, size.height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!window_ || !ChooseOutput()) {
-    error = std::string("bombdrop: cannot open a window: ") + SDL_GetError();
+    error = Say(Message::kCannotOpenWindow, {{"reason", SDL_GetError()}});
     Shutdown();
     return false;
   }
@@ -379,7 +378,7 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
     case SDL_RENDER_DEVICE_RESET:
       // Every texture is gone with the graphics device.
       if (!output_->Restore()) {
-        std::fprintf(stderr, "bombdrop: the window lost its picture: %s\n", SDL_GetError());
+        WriteToStream(stderr, Say(Message::kLostPicture, {{"reason", SDL_GetError()}}) + "\n");
         close_requested_ = true;
         close_status_ = 1;
       }
@@ -492,7 +491,7 @@ std::unique_ptr<Backend> OpenWindowBackend(const std::string& title) {
   auto backend = std::make_unique<WindowBackend>();
   std::string error;
   if (!backend->Open(title, error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    WriteToStream(stderr, error + "\n");
     return nullptr;
   }
   return backend;

@@ -11,6 +11,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/stream_text.h"
+#include "texts/messages.h"
 #endif
 
 namespace bombdrop::x11 {
@@ -37,7 +40,8 @@ Display* display = nullptr;
 Window guarded_window = 0;
 bool window_gone = false;
 XErrorHandler previous_error_handler = nullptr;
-char display_name[128] = "";
+// Said when the connection breaks: made while the connection works, in the messages' language.
+std::string connection_lost_message;
 
 template <typename F>
 bool Load(void* library, const char* name, F& function) {
@@ -57,7 +61,7 @@ int OnError(Display* d, XErrorEvent* error) {
 
 // A display connection that breaks ends the program: the X library cannot go on after it.
 int OnConnectionLost(Display*) {
-  std::fprintf(stderr, "bombdrop: the connection to the display \"%s\" was lost\n", display_name);
+  WriteToStream(stderr, connection_lost_message);
   std::_Exit(1);
 }
 
@@ -85,7 +89,9 @@ bool Attach(SDL_Window* window) {
   if (!loaded) return false;
   display = info.info.x11.display;
   guarded_window = info.info.x11.window;
+  char display_name[128];
   std::snprintf(display_name, sizeof display_name, "%s", DisplayString(display));
+  connection_lost_message = Say(Message::kDisplayLost, {{"display", display_name}}) + "\n";
   return true;
 }
 

@@ -15,8 +15,10 @@
 
 #include "platform/paced_window.h"
 #include "platform/picture_scale.h"
+#include "platform/stream_text.h"
 #include "platform/win32/keys.h"
 #include "platform/window.h"
+#include "texts/messages.h"
 #include "texts/texts.h"
 
 // Windows 10 1803 and later; the headers of the cross compiler do not name it yet.
@@ -162,7 +164,7 @@ bool Win32Backend::Open(const std::string& title, std::string& error) {
   if (!timer_) {
     timer_ = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
     if (!timer_) {
-      error = "no waitable timer";
+      error = Say(Message::kNoTimer);
       return false;
     }
     coarse_timer_ = timeBeginPeriod(1) == TIMERR_NOERROR;
@@ -183,7 +185,7 @@ bool Win32Backend::Open(const std::string& title, std::string& error) {
   window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   window_class.lpszClassName = kClassName;
   if (!RegisterClassExW(&window_class) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-    error = "the window class cannot be registered";
+    error = Say(Message::kNoWindowClass);
     return false;
   }
 
@@ -198,7 +200,7 @@ bool Win32Backend::Open(const std::string& title, std::string& error) {
   window_ = CreateWindowExW(0, kClassName, WideText(title).c_str(), WS_OVERLAPPEDWINDOW, x, y,
                             width, height, nullptr, nullptr, instance, this);
   if (!window_) {
-    error = "the window cannot be created (error " + std::to_string(GetLastError()) + ")";
+    error = Say(Message::kNoWindow, {{"code", std::to_string(GetLastError())}});
     return false;
   }
   ShowWindow(window_, SW_SHOWNORMAL);
@@ -484,7 +486,7 @@ std::unique_ptr<Backend> OpenWindowBackend(const std::string& title) {
   auto backend = std::make_unique<Win32Backend>();
   std::string error;
   if (!backend->Open(title, error)) {
-    std::fprintf(stderr, "bombdrop: cannot open a window: %s\n", error.c_str());
+    WriteToStream(stderr, Say(Message::kCannotOpenWindow, {{"reason", error}}) + "\n");
     return nullptr;
   }
   return backend;
