@@ -263,6 +263,7 @@
   // The live region is emptied this long after an announcement, once the screen reader has taken
   // it: the page keeps one copy of the screen's words for reading again, not two.
   const kKeptMs = 1500;
+  const kAgainMs = 50;
   let settled = false;
   let held = null;
   let emptying = 0;
@@ -296,9 +297,19 @@
       // content there, so the same words said twice (a second refusal) are read twice.
       const said = document.createElement("div");
       said.textContent = write.text;
-      news.replaceChildren(said);
       clearTimeout(emptying);
-      emptying = setTimeout(() => news.replaceChildren(), kKeptMs);
+      const show = () => {
+        news.replaceChildren(said);
+        emptying = setTimeout(() => news.replaceChildren(), kKeptMs);
+      };
+      // The same words in the place of the same words are no change to Chromium: the region is
+      // emptied first, and the words come a moment later.
+      if (news.textContent === write.text) {
+        news.replaceChildren();
+        emptying = setTimeout(show, kAgainMs);
+      } else {
+        show();
+      }
     });
   }
 
@@ -416,6 +427,13 @@
     const last = heardLines ? pieces(heardLines, kDrawn[name(heardLines)]) : [];
     announce(last.concat(kLastAsks), true);
     document.getElementById("next-words").textContent = kLastAsks;
+    // The program's area is a document of its own to a screen reader, which follows the focus
+    // out of it into the page without a word: another of the page's buttons takes the focus
+    // first, so that the button that starts again then takes it within the page and is
+    // announced.
+    const fullScreen = document.getElementById("full-screen");
+    if (!fullScreen.hidden) fullScreen.focus({ preventScroll: true });
+    else screen.blur();
   }
 
   window.Module.bombdrop.screenWords = hear;

@@ -184,7 +184,8 @@ for (const file of ["intro", ...steps.filter((s) => s.name).map((s) => s.name)])
 const kBrowserWords = new Set(["Mozilla", "Firefox", "Chromium", "Google", "Chrome"]);
 const kDecoration = /кавычка|косая черта|звёздочка|двоеточие|длинное тире|короткое тире|левая круглая|правая круглая|апостроф|точка с запятой|дефис|меньше|больше (?!\d)/;
 for (const u of utterances.filter((u) => u.at >= focusAt)) {
-  const browser = [...kBrowserWords].some((word) => u.text.includes(word));
+  // The browser's window and Orca's own name for a web page («веб-документ») are Orca's words.
+  const browser = [...kBrowserWords].some((word) => u.text.includes(word)) || /веб дефис документ/.test(u.text);
   const latin = (u.text.match(/[A-Za-z]+/g) || []).filter((word) => !names.has(word) && !kBrowserWords.has(word));
   if (latin.length) fault(`Latin letters handed to the voice: ${latin.join(", ")} in ${JSON.stringify(u.text)}`);
   const decoration = kDecoration.exec(u.text);
