@@ -263,7 +263,6 @@
   // The live region is emptied this long after an announcement, once the screen reader has taken
   // it: the page keeps one copy of the screen's words for reading again, not two.
   const kKeptMs = 1500;
-  const kAgainMs = 50;
   let settled = false;
   let held = null;
   let emptying = 0;
@@ -295,21 +294,13 @@
       // Only the newest announcement stays in the live region, one text in reading order (a
       // browser may hand several new elements to the screen reader in any order). Each is new
       // content there, so the same words said twice (a second refusal) are read twice.
+      // The same words in the place of the same words are no change to Chromium: they come with
+      // a no-break space after them, which a screen reader does not say.
       const said = document.createElement("div");
-      said.textContent = write.text;
+      said.textContent = news.textContent === write.text ? write.text + "\u00a0" : write.text;
+      news.replaceChildren(said);
       clearTimeout(emptying);
-      const show = () => {
-        news.replaceChildren(said);
-        emptying = setTimeout(() => news.replaceChildren(), kKeptMs);
-      };
-      // The same words in the place of the same words are no change to Chromium: the region is
-      // emptied first, and the words come a moment later.
-      if (news.textContent === write.text) {
-        news.replaceChildren();
-        emptying = setTimeout(show, kAgainMs);
-      } else {
-        show();
-      }
+      emptying = setTimeout(() => news.replaceChildren(), kKeptMs);
     });
   }
 
@@ -362,7 +353,7 @@
     return padded(lines[field.row - 1]).slice(field.from - 1, field.to).replace(/[^0-9]/g, "");
   }
   const kFieldDigits = 3;
-  const kAfterKeyMs = 150;
+  const kAfterKeyMs = 250;
   window.addEventListener(
     "keydown",
     (event) => {
