@@ -4,21 +4,27 @@
 //   node tests/web/screen_reader/check.mjs OUT
 //
 // OUT holds speech.log (each utterance as the voice got it, with its start and, when it ran to its
-// end, its end), keys.log (the session's steps and keys with their times) and NAME.txt, the
-// screen's text after each named step. The judgement:
+// end, its end), keys.log (the session's steps and keys with their times), NAME.txt, the
+// screen's text after each named step, `language` and page-words.json, the page's words in that
+// language (what it asks after the first and the last screen, how it reads short forms). The
+// judgement:
 // - the intro's words, then what the pupil should do, before the first key;
 // - each step's new words (the whole screen after a new screen, else what changed on it) among
 //   what is said before the next key, in the order of the screen's lines, the last of it to its
 //   end;
 // - each digit typed said alone and once, within a second of its key;
 // - the farewell, what comes next and the button that starts again, after the last key;
-// - no Latin letter handed to the voice but in the names the screens print in Latin, no
-//   decoration named, the program's area never said to be empty.
+// - in Russian, Ukrainian and Belarusian no Latin letter handed to the voice but in the names the
+//   screens print in Latin; in every language no decoration named, the program's area never
+//   said to be empty.
 // Exit status 1 with the faults listed; the figures of the session on standard output.
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 
 const out = process.argv[2];
+const language = readFileSync(join(out, "language"), "utf8").trim();
+const pageWords = JSON.parse(readFileSync(join(out, "page-words.json"), "utf8"));
+const cyrillic = language !== "en";
 const faults = [];
 const fault = (text) => faults.push(text);
 
@@ -53,21 +59,46 @@ if (focusAt === null || !steps.length) {
 }
 
 // Words as a voice's text and the screen's text are compared: small letters, ё as е, Latin
-// letters in a Cyrillic word as the Cyrillic letters they look like.
-const kLookAlike = { a: "а", c: "с", e: "е", o: "о", p: "р", x: "х", y: "у" };
+// letters in a Cyrillic word as the Cyrillic letters they look like (the Ukrainian and Belarusian
+// і is written with the Latin i).
+const kLookAlike = { a: "а", c: "с", e: "е", o: "о", p: "р", x: "х", y: "у", i: "і" };
 function words(text) {
-  return (text.toLowerCase().replace(/ё/g, "е").match(/[a-zа-я]+|[0-9]+/g) || []).map((word) =>
-    /[а-я]/.test(word) ? word.replace(/[a-z]/g, (c) => kLookAlike[c] || c) : word
+  return (text.toLowerCase().replace(/ё/g, "е").match(/[a-z\u0400-\u04ff]+|[0-9]+/g) || []).map((word) =>
+    /[\u0400-\u04ff]/.test(word) || (cyrillic && word === "i") ? word.replace(/[a-z]/g, (c) => kLookAlike[c] || c) : word
   );
 }
-// The words of the screen a voice must say: Cyrillic words and numbers (the names printed in
-// Latin are not judged), a word divided at a line's end whole.
-// Lines of Latin letters alone are drawn formulas (the picture's, not the text's) or names;
-// units are said in full words.
-const kUnits = { км: "километр", ч: "час", м: "метр" };
+// The page's readings of short forms (units, abbreviations, keys), as words to find in what is
+// heard: the printed form's words, and the words each of its spoken forms begins with («км ч»:
+// «километр в час», heard as «километров в час»).
+const kReadings = (pageWords.readings || []).map(([printed, said]) => {
+  const forms = said.split("|").map((form) => words(form.replace("{N}", "")));
+  const common = forms[0].map((word, i) => {
+    let prefix = word;
+    for (const form of forms) while (!(form[i] || "").startsWith(prefix)) prefix = prefix.slice(0, -1);
+    return prefix;
+  });
+  return { printed: words(printed.replace("{N}", "")), said: common.filter((word) => word) };
+});
+function readAsSaid(list) {
+  const read = [];
+  for (let at = 0; at < list.length; ) {
+    const reading = kReadings.find((r) => r.printed.length && r.printed.every((word, i) => list[at + i] === word));
+    if (reading) {
+      read.push(...reading.said);
+      at += reading.printed.length;
+    } else read.push(list[at++]);
+  }
+  return read;
+}
+// The words of the screen a voice must say, a word divided at a line's end whole. Lines of
+// Latin letters alone in a Cyrillic language, and lines without a word of two letters in
+// English, are drawn formulas (said by their drawings' words) or names printed in Latin.
 function wordsOf(lines) {
-  const joined = lines.filter((line) => line.trim() && !(/[A-Za-z]/.test(line) && !/[А-Яа-яЁё]/.test(line))).join("\n").replace(/([а-яё])-\n\s*(?=[а-яё])/gi, "$1");
-  return words(joined).filter((word) => /[а-я0-9]/.test(word)).map((word) => kUnits[word] || word);
+  const judged = (line) =>
+    line.trim() && (cyrillic ? !(/[A-Za-z]/.test(line) && !/[\u0400-\u04ff]/.test(line)) : /[A-Za-z]{2}/.test(line));
+  const joined = lines.filter(judged).join("\n").replace(/(\p{Ll})-\n\s*(?=\p{Ll})/gu, "$1");
+  const list = words(joined).filter((word) => !cyrillic || /[\u0400-\u04ff0-9]/.test(word));
+  return readAsSaid(list);
 }
 // The screen's words in its reading order: a screen may be divided down the middle (the short
 // statement's data on the left, the entry on the right), and each half is read top to bottom.
@@ -126,7 +157,7 @@ const stepEnd = (i) => (i + 1 < steps.length ? steps[i + 1].at : doneAt);
 // The intro, before the first key.
 {
   const said = saidBetween(focusAt - 30, steps[0].at);
-  const missing = missingInOrder(screenWords(text("intro")).flat().concat(words("нажмите любую клавишу")), joinedWords(said));
+  const missing = missingInOrder(screenWords(text("intro")).flat().concat(words(pageWords.firstAsks)), joinedWords(said));
   if (missing) fault(`the intro: «${missing}» not said before the first key; said: ${JSON.stringify(said.map((u) => u.text))}`);
 }
 
@@ -141,7 +172,7 @@ steps.forEach((step, i) => {
   const digitsTyped = step.token.startsWith("type:") && /^\d+$/.test(step.token.slice(5));
   if (digitsTyped) return; // judged digit by digit below
   let wanted = screenWords(added);
-  if (!wanted.flat().length && removed) wanted = [["стерто"]];
+  if (!wanted.flat().length && removed) wanted = [words(pageWords.erased)];
   const missing = wanted.map((half) => missingInOrder(half, joinedWords(said))).find((word) => word);
   if (missing)
     fault(`${step.token} → ${step.name}: «${missing}» not said in the screen's order; said: ${JSON.stringify(said.map((u) => u.text))}`);
@@ -171,9 +202,10 @@ keys.forEach((key, i) => {
 {
   const last = steps[steps.length - 1];
   const said = saidBetween(last.at, Infinity);
-  const missing = missingInOrder(words("спасибо за посещение чтобы начать заново нажмите энтер"), joinedWords(said));
+  const missing = missingInOrder(words(pageWords.lastAsks), joinedWords(said));
   if (missing) fault(`the end: «${missing}» not said; said: ${JSON.stringify(said.map((u) => u.text))}`);
-  if (!said.some((u) => /начать заново/i.test(u.text) && /кнопк/i.test(u.text)))
+  // Orca's own word for a button is Russian, the button's name the page's.
+  if (!said.some((u) => u.text.includes(pageWords.restart) && /кнопк/i.test(u.text)))
     fault(`the end: the button that starts again not announced; said: ${JSON.stringify(said.map((u) => u.text))}`);
 }
 
@@ -182,20 +214,21 @@ const names = new Set();
 for (const file of ["intro", ...steps.filter((s) => s.name).map((s) => s.name)])
   for (const word of text(file).join(" ").match(/[A-Za-z']+/g) || []) if (/^[A-Z']{2,}$/.test(word)) for (const part of word.split("'")) names.add(part);
 const kBrowserWords = new Set(["Mozilla", "Firefox", "Chromium", "Google", "Chrome"]);
-const kDecoration = /кавычка|косая черта|звёздочка|двоеточие|длинное тире|короткое тире|левая круглая|правая круглая|апостроф|точка с запятой|дефис|меньше|больше (?!\d)/;
+// The decoration's names in Orca's Russian and in the English of speech-dispatcher's symbols.
+const kDecoration = /кавычка|косая черта|звёздочка|двоеточие|длинное тире|короткое тире|левая круглая|правая круглая|апостроф|точка с запятой|дефис|меньше|больше (?!\d)|\b(quote|slash|star|colon|left paren|right paren|semicolon|less than|greater than)\b/;
 for (const u of utterances.filter((u) => u.at >= focusAt)) {
   // The browser's window and Orca's own name for a web page («веб-документ») are Orca's words.
   const browser = [...kBrowserWords].some((word) => u.text.includes(word)) || /веб дефис документ/.test(u.text);
-  const latin = (u.text.match(/[A-Za-z]+/g) || []).filter((word) => !names.has(word) && !kBrowserWords.has(word));
+  const latin = cyrillic ? (u.text.match(/[A-Za-z]+/g) || []).filter((word) => !names.has(word) && !kBrowserWords.has(word)) : [];
   if (latin.length) fault(`Latin letters handed to the voice: ${latin.join(", ")} in ${JSON.stringify(u.text)}`);
   const decoration = kDecoration.exec(u.text);
   if (decoration && !browser) fault(`decoration named: «${decoration[0]}» in ${JSON.stringify(u.text)}`);
   if (/(^|[^а-яё])пуст(ое|о)([^а-яё]|$)/i.test(u.text)) fault(`the program's area said to be empty: ${JSON.stringify(u.text)}`);
 }
 
-const introAt = utterances.find((u) => /любую клавишу/.test(u.text));
+const introAt = utterances.find((u) => u.text.includes(pageWords.firstAsks.replace(/\.$/, "")));
 console.log(
-  `${utterances.length} utterances in ${(doneAt - focusAt).toFixed(0)} s; the intro ${introAt ? (introAt.at - focusAt).toFixed(1) + " s" : "never"} after the window's focus; ` +
+  `${language}: ${utterances.length} utterances in ${(doneAt - focusAt).toFixed(0)} s; the intro ${introAt ? (introAt.at - focusAt).toFixed(1) + " s" : "never"} after the window's focus; ` +
     `the digits ${lateness.map((s) => s.toFixed(2)).join(", ")} s after their keys`
 );
 for (const f of faults) console.error(`FAULT: ${f}`);
