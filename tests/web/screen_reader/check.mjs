@@ -226,7 +226,7 @@ for (const u of utterances.filter((u) => u.at >= focusAt)) {
   if (/(^|[^а-яё])пуст(ое|о)([^а-яё]|$)/i.test(u.text)) fault(`the program's area said to be empty: ${JSON.stringify(u.text)}`);
 }
 
-const introAt = utterances.find((u) => u.text.includes(pageWords.firstAsks.replace(/\.$/, "")));
+const introAt = utterances.find((u) => words(u.text).join(" ").includes(words(pageWords.firstAsks).join(" ")));
 console.log(
   `${language}: ${utterances.length} utterances in ${(doneAt - focusAt).toFixed(0)} s; the intro ${introAt ? (introAt.at - focusAt).toFixed(1) + " s" : "never"} after the window's focus; ` +
     `the digits ${lateness.map((s) => s.toFixed(2)).join(", ")} s after their keys`
