@@ -2,6 +2,7 @@
 // what the screens tell readers of the symbols they draw among their words.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <set>
 #include <string>
@@ -160,6 +161,55 @@ TEST(TextTables, NoRussianWordIsLeftInTheTranslations) {
   }
 }
 
+// What a voice is handed for the drawn symbols and the short forms: in Ukrainian, Belarusian
+// and Russian no Latin letter, which the voice would name in English; a reading of a number
+// has its words for one, a few and many (in English: one and others), each with the number.
+TEST(TextTables, SpokenWordsLeaveNoLetterToTheVoicesGuess) {
+  const Words said[] = {Words::kSaidPlaneSpeed, Words::kSaidTankSpeed, Words::kSaidHeight,
+                        Words::kSaidDistances,  Words::kSaidPlanePath, Words::kSaidTankPath,
+                        Words::kSaidTime,       Words::kSaidResult,    Words::kPageFirstAsks,
+                        Words::kPageLastAsks};
+  for (const Language language : {Language::kRu, Language::kUk, Language::kBe, Language::kEn}) {
+    const TextTable& table = TableOf(language);
+    const bool cyrillic = language != Language::kEn;
+    // A Latin letter but the N of "{N}", where the number goes.
+    const auto latin = [](std::string_view text) {
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        if (std::isalpha(static_cast<unsigned char>(text[i])) && (i == 0 || text[i - 1] != '{'))
+          return true;
+      }
+      return false;
+    };
+    for (const Words name : said) {
+      const std::string_view words = table.words[static_cast<std::size_t>(name)].words;
+      EXPECT_FALSE(words.empty());
+      if (cyrillic) {
+        EXPECT_FALSE(latin(words)) << words;
+      }
+    }
+    ASSERT_FALSE(table.readings.empty());
+    for (const SaidAs& reading : table.readings) {
+      if (cyrillic) {
+        EXPECT_FALSE(latin(reading.said)) << reading.said;
+      }
+      if (!reading.printed.starts_with("{N} ")) {
+        EXPECT_EQ(reading.said.find_first_of("{|"), std::string_view::npos) << reading.said;
+        continue;
+      }
+      std::size_t forms = 1;
+      for (std::size_t at = reading.said.find('|'); at != std::string_view::npos;
+           at = reading.said.find('|', at + 1))
+        ++forms;
+      EXPECT_EQ(forms, cyrillic ? 3u : 2u) << reading.said;
+      std::size_t numbers = 0;
+      for (std::size_t at = reading.said.find("{N} "); at != std::string_view::npos;
+           at = reading.said.find("{N} ", at + 1))
+        ++numbers;
+      EXPECT_EQ(numbers, forms) << reading.said;
+    }
+  }
+}
+
 // The pieces printed around a number go on at the cursor; a text erased leaves blanks in
 // exactly its cells.
 TEST(TextTables, PiecesGoOnAtTheCursorAndErasingBlanksTheTextsCells) {
@@ -295,20 +345,29 @@ namespace {
 
 // The page reads this object as it stands: the menu's, whole; the short statement's divide.
 TEST(ScreenReading, TheScreenAsThePageHearsIt) {
-  const ReplayResult result = RunReplay("space snap:title space snap:menu down enter snap:short");
+  const ReplayResult result = RunReplay(
+      "space snap:title space snap:menu down enter snap:short type:100 enter snap:refused space "
+      "snap:again");
   ASSERT_EQ(result.status, 0) << result.error;
   EXPECT_EQ(ScreenReadingJson(result.snapshots.at("title")),
             R"({"id":"title","name":"Зачетная работа по физике и информатике","cells":[],)"
-            R"("split":null})");
+            R"("split":null,"typing":null})");
   EXPECT_EQ(ScreenReadingJson(result.snapshots.at("menu")),
             R"({"id":"menu","name":"Меню","cells":[)"
             R"({"row":21,"last":21,"from":27,"to":30,"after":0,"say":"клавиша со стрелкой вверх"},)"
             R"({"row":22,"last":22,"from":27,"to":30,"after":0,"say":"клавиша со стрелкой вниз"}],)"
-            R"("split":null})");
+            R"("split":null,"typing":null})");
   const std::string short_statement = ScreenReadingJson(result.snapshots.at("short"));
   EXPECT_NE(short_statement.find(R"("id":"short-statement","name":"Краткое условие")"),
             std::string::npos);
-  EXPECT_NE(short_statement.find(R"("split":{"top":5,"bottom":13,"column":41}})"),
+  // The field of S, where the program waits for its digits.
+  EXPECT_NE(short_statement.find(R"("split":{"top":5,"bottom":13,"column":41},)"
+                                 R"("typing":{"row":8,"from":67,"to":69}})"),
+            std::string::npos);
+  // While the refusal shows no digit is read; then the field again.
+  EXPECT_NE(ScreenReadingJson(result.snapshots.at("refused")).find(R"("typing":null})"),
+            std::string::npos);
+  EXPECT_NE(ScreenReadingJson(result.snapshots.at("again")).find(R"("typing":{"row":8,)"),
             std::string::npos);
 }
 

@@ -1,7 +1,9 @@
 // bombdrop-page-words OUT.json: writes the words of the page around the picture (its title,
 // buttons, key names, the screen reader's own words) in every language, from the program's text
 // tables, for the web build to put into the page:
-//   {"ru":{"windowTitle":"Задание 5","restart":"Начать заново",...},"uk":{...},...}
+//   {"ru":{"windowTitle":"Задание 5","restart":"Начать заново",...,
+//          "readings":[["{N} км/ч","{N} километр в час|..."],...]},"uk":{...},...}
+// ("readings": how the language's voice reads the short forms the screens print, SaidAs).
 // A language whose table is not written yet gets Russian's words, as the program does. No "<"
 // is written as such: the object may stand in an HTML script element.
 #include <cstdio>
@@ -42,8 +44,9 @@ constexpr PageWord kPageWords[] = {
     {"keyNameYes", Words::kKeyNameYes},
     {"keyNameNo", Words::kKeyNameNo},
     {"language", Words::kPageLanguage},
-    {"saidKeyOpen", Words::kSaidKeyOpen},
-    {"saidKeyClose", Words::kSaidKeyClose},
+    {"areaNamed", Words::kPageAreaNamed},
+    {"firstAsks", Words::kPageFirstAsks},
+    {"lastAsks", Words::kPageLastAsks},
 };
 
 struct LanguageCode {
@@ -72,7 +75,16 @@ std::string PageWordsJson() {
       json += ':';
       AppendJsonString(json, table.words[static_cast<std::size_t>(word.words)].words);
     }
-    json += '}';
+    json += ",\"readings\":[";
+    for (std::size_t i = 0; i < table.readings.size(); ++i) {
+      if (i > 0) json += ',';
+      json += '[';
+      AppendJsonString(json, table.readings[i].printed);
+      json += ',';
+      AppendJsonString(json, table.readings[i].said);
+      json += ']';
+    }
+    json += "]}";
   }
   json += "}\n";
   std::string safe;

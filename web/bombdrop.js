@@ -32,6 +32,9 @@
   let framePending = false;
   let ended = false;
   let touchUsed = false; // the page was touched, or is on a touch screen: keys for fingers
+  // A button only just shown is not yet in the page for a screen reader: focus on it goes
+  // unheard. It takes the focus a moment later, after the farewell's words have begun.
+  const kRestartFocusMs = 600;
 
   // For the tests and figures of the page: frames shown, keys pressed, the program's waits.
   const stats = { frames: 0, frameTimes: [], keyTimes: [] };
@@ -257,7 +260,8 @@
       touchKeys.hidden = true;
       restart.hidden = false;
       layout();
-      restart.focus();
+      if (page.spokenEnd) page.spokenEnd();
+      setTimeout(() => restart.focus(), kRestartFocusMs);
     },
   };
   window.Module = { bombdrop: page };

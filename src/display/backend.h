@@ -67,6 +67,9 @@ struct Surface {
   std::array<DrawnWords, kMostDrawnWords> drawn_words{};
   int drawn_word_count = 0;
   DrawnDivide divide;
+  // The field the pupil types digits into while the program waits for them (row 0: none), so
+  // that a reader of the screen can say each digit as its key is pressed.
+  DrawnCells typing;
 };
 
 // The screen's name for files, tests and the page: "intro", "menu", "short-statement", ...

@@ -156,6 +156,7 @@ void ClearScreen() {
   d.surface.drawn_word_count = 0;
   d.surface.drawn_words = {};
   d.surface.divide = DrawnDivide{};
+  d.surface.typing = DrawnCells{};
   d.cursor_row = 1;
   d.cursor_column = 1;
   ResetPen();
@@ -203,6 +204,7 @@ std::string_view ScreenIdName(ScreenId screen) {
 
 void ShowingScreen(ScreenId screen) {
   display_state.surface.screen = screen;
+  display_state.surface.typing = DrawnCells{};
 }
 
 void ReadDrawingAs(const DrawnCells& cells, std::string_view words) {
@@ -215,6 +217,10 @@ void ReadDrawingAs(const DrawnCells& cells, std::string_view words) {
 
 void ReadDividedBy(const DrawnDivide& divide) {
   display_state.surface.divide = divide;
+}
+
+void ReadTypingAt(const DrawnCells& field) {
+  display_state.surface.typing = field;
 }
 
 void SetTextCursor(int row, int column) {

@@ -66,6 +66,9 @@ void ShowingScreen(ScreenId screen);
 void ReadDrawingAs(const DrawnCells& cells, std::string_view words);
 // The drawing just made parts the words as `divide` says (until the next clear).
 void ReadDividedBy(const DrawnDivide& divide);
+// The program now waits for digits typed into `field` (cells of one row), or, with {}, for no
+// digits (until the next clear or screen).
+void ReadTypingAt(const DrawnCells& field);
 
 // --- Text grid ---------------------------------------------------------------------------------
 enum class LineEnd { kNewline, kNone, kNextZone };

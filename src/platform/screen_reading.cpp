@@ -48,6 +48,14 @@ std::string ScreenReadingJson(const Surface& surface) {
     json += "{\"top\":" + std::to_string(d.top) + ",\"bottom\":" + std::to_string(d.bottom) +
             ",\"column\":" + std::to_string(d.column) + "}";
   }
+  json += ",\"typing\":";
+  const DrawnCells& t = surface.typing;
+  if (t.row == 0) {
+    json += "null";
+  } else {
+    json += "{\"row\":" + std::to_string(t.row) + ",\"from\":" + std::to_string(t.from) +
+            ",\"to\":" + std::to_string(t.to) + "}";
+  }
   json += '}';
   return json;
 }

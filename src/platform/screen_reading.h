@@ -3,9 +3,10 @@
 // drawn among the words, as one JSON object:
 //   {"id":"short-statement","name":"Краткое условие",
 //    "cells":[{"row":8,"last":8,"from":18,"to":23,"after":0,"say":"..."}, ...],
-//    "split":{"top":5,"bottom":13,"column":41}}
-// "split" is null where no drawn line parts the words; "name" is "" where the screen's first
-// line of words names it.
+//    "split":{"top":5,"bottom":13,"column":41},"typing":{"row":8,"from":67,"to":69}}
+// "split" is null where no drawn line parts the words; "typing" (the field the program reads
+// digits into now) is null where it reads none; "name" is "" where the screen's first line of
+// words names it.
 #pragma once
 
 #include <string>

@@ -26,6 +26,8 @@ constexpr int kWarning = 12;
 constexpr int kFieldRow = 8;
 constexpr int kFieldColumn = 67;
 constexpr std::size_t kFieldDigits = 3;
+constexpr DrawnCells kFieldCells = {
+    .row = kFieldRow, .last_row = kFieldRow, .from = kFieldColumn, .to = kFieldColumn + 2};
 
 int CurrentRow(const Scenario& s) {
   return TableIndex(s.HeightIndex);
@@ -105,6 +107,7 @@ void ShowPrompt() {
   PrintAt(Text::kShortEscHelp);
   SetTextCursor(kFieldRow, kFieldColumn);
   PrintText(Blanks(kFieldDigits));
+  ReadTypingAt(kFieldCells);
 }
 
 std::string WaitForKey() {
@@ -168,6 +171,7 @@ bool DistanceInRange(const Scenario& s) {
 }
 
 void RefuseDistance() {
+  ReadTypingAt({});
   SetColor(kWarning);
   PrintAt(Text::kShortRefused);
   PrintAt(Text::kShortEnterOther);

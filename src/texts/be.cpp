@@ -111,20 +111,20 @@ constexpr NamedWords kWords[] = {
     {W::kScreenStop, ""},
     {W::kSaidUpArrow, "клавіша са стрэлкай уверх"},
     {W::kSaidDownArrow, "клавіша са стрэлкай уніз"},
-    {W::kSaidPlaneSpeed, "хуткасць самалёта v с роўная"},
-    {W::kSaidTankSpeed, "хуткасць танка v т роўная"},
-    {W::kSaidHeight, "вышыня H роўная"},
-    {W::kSaidDistances, "S роўна S с мінус S т."},
-    {W::kSaidPlanePath, "S с роўна v с, памножанай на t."},
-    {W::kSaidTankPath, "S т роўна v т, памножанай на t."},
-    {W::kSaidTime, "t роўна квадратнаму кораню з 2H, падзеленых на g."},
+    {W::kSaidPlaneSpeed, "хуткасць самалёта, вэ эс, роўная"},
+    {W::kSaidTankSpeed, "хуткасць танка, вэ тэ, роўная"},
+    {W::kSaidHeight, "вышыня, аш, роўная"},
+    {W::kSaidDistances, "эс роўна эс эс мінус эс тэ."},
+    {W::kSaidPlanePath, "эс эс роўна вэ эс, памножанай на тэ."},
+    {W::kSaidTankPath, "эс тэ роўна вэ тэ, памножанай на тэ."},
+    {W::kSaidTime, "тэ роўна квадратнаму кораню з двух аш, падзеленых на жэ."},
     {W::kSaidResult,
-     "У рамцы адказ: S роўна рознасці v с і v т, памножанай на квадратны корань з 2H, падзеленых "
-     "на g."},
-    {W::kPageScreenNamed, "Экран: "},
+     "Адказ у рамцы. эс роўна рознасці вэ эс і вэ тэ, памножанай на квадратны корань з двух "
+     "аш, падзеленых на жэ."},
+    {W::kPageScreenNamed, "Экран "},
     {W::kPageScreenUnnamed, "Экран без надпісаў"},
-    {W::kPageChosen, " — выбрана"},
-    {W::kPageErased, "Сцёрта: "},
+    {W::kPageChosen, ", выбрана"},
+    {W::kPageErased, "Сцёрта, "},
     {W::kPagePicture, "Экран праграмы"},
     {W::kPageKeys, "Клавішы праграмы"},
     {W::kPageRestart, "Пачаць нанова"},
@@ -143,13 +143,28 @@ constexpr NamedWords kWords[] = {
     {W::kKeyNameNo, "n (не)"},
     {W::kWindowTitleVariant, "Заданне 5 — варыянт {N}"},
     {W::kPageLanguage, "Мова"},
-    {W::kSaidKeyOpen, "«"},
-    {W::kSaidKeyClose, "»"},
+    {W::kPageAreaNamed, "Заданне 5, экран "},
+    {W::kPageFirstAsks, "Націсніце любую клавішу."},
+    {W::kPageLastAsks, "Каб пачаць нанова, націсніце Энтэр."},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 
+constexpr SaidAs kReadings[] = {
+    {"(y/n)", "Так, клавіша ігрэк або беларуская эн. Не, клавіша лацінская эн або беларуская тэ."},
+    {"S(м)", "эс, у метрах"},
+    {"{N} км/гадз", "{N} кіламетр у гадзіну|{N} кіламетры ў гадзіну|{N} кіламетраў у гадзіну"},
+    {"км/гадз", "кіламетраў у гадзіну"},
+    {"{N} м", "{N} метр|{N} метры|{N} метраў"},
+    {"г.зн.", "гэта значыць"},
+    {"матэматыч.", "матэматычнае"},
+    {"<Прабел>", "Прабел"},
+    {"<Enter>", "Энтэр"},
+    {"<Esc>", "Эскейп"},
+    {"<Tab>", "Таб"},
+};
+
 }  // namespace
 
-const TextTable kBelarusianTexts = {kTexts, kWords, kAnswerKeys};
+const TextTable kBelarusianTexts = {kTexts, kWords, kAnswerKeys, kReadings};
 
 }  // namespace bombdrop

@@ -111,20 +111,20 @@ constexpr NamedWords kWords[] = {
     {W::kScreenStop, ""},
     {W::kSaidUpArrow, "the up arrow key"},
     {W::kSaidDownArrow, "the down arrow key"},
-    {W::kSaidPlaneSpeed, "the plane's speed v c is"},
-    {W::kSaidTankSpeed, "the tank's speed v t is"},
-    {W::kSaidHeight, "the height H is"},
-    {W::kSaidDistances, "S equals S c minus S t."},
-    {W::kSaidPlanePath, "S c equals v c times t."},
-    {W::kSaidTankPath, "S t equals v t times t."},
-    {W::kSaidTime, "t equals the square root of 2H over g."},
+    {W::kSaidPlaneSpeed, "the plane's speed, v sub c, is"},
+    {W::kSaidTankSpeed, "the tank's speed, v sub t, is"},
+    {W::kSaidHeight, "the height, H, is"},
+    {W::kSaidDistances, "S equals S sub c minus S sub t."},
+    {W::kSaidPlanePath, "S sub c equals v sub c times t."},
+    {W::kSaidTankPath, "S sub t equals v sub t times t."},
+    {W::kSaidTime, "t equals the square root of two H over g."},
     {W::kSaidResult,
-     "In the box, the answer: S equals the difference of v c and v t, times the square root of 2H "
-     "over g."},
-    {W::kPageScreenNamed, "Screen: "},
+     "The answer in the box. S equals the difference of v sub c and v sub t, times the square "
+     "root of two H over g."},
+    {W::kPageScreenNamed, "Screen "},
     {W::kPageScreenUnnamed, "Screen without text"},
-    {W::kPageChosen, " — selected"},
-    {W::kPageErased, "Erased: "},
+    {W::kPageChosen, ", selected"},
+    {W::kPageErased, "Erased, "},
     {W::kPagePicture, "Program screen"},
     {W::kPageKeys, "Program keys"},
     {W::kPageRestart, "Start again"},
@@ -143,13 +143,24 @@ constexpr NamedWords kWords[] = {
     {W::kKeyNameNo, "n (no)"},
     {W::kWindowTitleVariant, "Task 5 — variant {N}"},
     {W::kPageLanguage, "Language"},
-    {W::kSaidKeyOpen, "“"},
-    {W::kSaidKeyClose, "”"},
+    {W::kPageAreaNamed, "Task 5, screen "},
+    {W::kPageFirstAsks, "Press any key."},
+    {W::kPageLastAsks, "To start again, press Enter."},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 
+constexpr SaidAs kReadings[] = {
+    {"(y/n)", "Yes, the Y key. No, the N key."},
+    {"S(m)", "S, in metres"},
+    {"{N} km/h", "{N} kilometre per hour|{N} kilometres per hour"},
+    {"km/h", "kilometres per hour"},
+    {"{N} m", "{N} metre|{N} metres"},
+    {"i.e.", "that is"},
+    {"<Esc>", "Escape"},
+};
+
 }  // namespace
 
-const TextTable kEnglishTexts = {kTexts, kWords, kLatinAnswerKeys};
+const TextTable kEnglishTexts = {kTexts, kWords, kLatinAnswerKeys, kReadings};
 
 }  // namespace bombdrop

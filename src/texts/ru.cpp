@@ -114,20 +114,20 @@ constexpr NamedWords kWords[] = {
     {W::kScreenStop, ""},
     {W::kSaidUpArrow, "клавиша со стрелкой вверх"},
     {W::kSaidDownArrow, "клавиша со стрелкой вниз"},
-    {W::kSaidPlaneSpeed, "скорость самолёта v с равна"},
-    {W::kSaidTankSpeed, "скорость танка v т равна"},
-    {W::kSaidHeight, "высота H равна"},
-    {W::kSaidDistances, "S равно S с минус S т."},
-    {W::kSaidPlanePath, "S с равно v с, умноженной на t."},
-    {W::kSaidTankPath, "S т равно v т, умноженной на t."},
-    {W::kSaidTime, "t равно корню квадратному из 2H, делённых на g."},
+    {W::kSaidPlaneSpeed, "скорость самолёта, вэ эс, равна"},
+    {W::kSaidTankSpeed, "скорость танка, вэ тэ, равна"},
+    {W::kSaidHeight, "высота, аш, равна"},
+    {W::kSaidDistances, "эс равно эс эс минус эс тэ."},
+    {W::kSaidPlanePath, "эс эс равно вэ эс, умноженной на тэ."},
+    {W::kSaidTankPath, "эс тэ равно вэ тэ, умноженной на тэ."},
+    {W::kSaidTime, "тэ равно корню квадратному из двух аш, делённых на же."},
     {W::kSaidResult,
-     "В рамке ответ: S равно разности v с и v т, умноженной на корень квадратный из 2H, делённых "
-     "на g."},
-    {W::kPageScreenNamed, "Экран: "},
+     "Ответ в рамке. эс равно разности вэ эс и вэ тэ, умноженной на корень квадратный из двух аш, "
+     "делённых на же."},
+    {W::kPageScreenNamed, "Экран "},
     {W::kPageScreenUnnamed, "Экран без надписей"},
-    {W::kPageChosen, " — выбрано"},
-    {W::kPageErased, "Стёрто: "},
+    {W::kPageChosen, ", выбрано"},
+    {W::kPageErased, "Стёрто, "},
     {W::kPagePicture, "Экран программы"},
     {W::kPageKeys, "Клавиши программы"},
     {W::kPageRestart, "Начать заново"},
@@ -146,13 +146,28 @@ constexpr NamedWords kWords[] = {
     {W::kKeyNameNo, "n (нет)"},
     {W::kWindowTitleVariant, "Задание 5 — вариант {N}"},
     {W::kPageLanguage, "Язык"},
-    {W::kSaidKeyOpen, "«"},
-    {W::kSaidKeyClose, "»"},
+    {W::kPageAreaNamed, "Задание 5, экран "},
+    {W::kPageFirstAsks, "Нажмите любую клавишу."},
+    {W::kPageLastAsks, "Чтобы начать заново, нажмите Энтер."},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 
+constexpr SaidAs kReadings[] = {
+    {"(y/n)", "Да, клавиша игрек или русская эн. Нет, клавиша латинская эн или русская тэ."},
+    {"S(м)", "эс, в метрах"},
+    {"{N} км/ч", "{N} километр в час|{N} километра в час|{N} километров в час"},
+    {"км/ч", "километров в час"},
+    {"{N} м", "{N} метр|{N} метра|{N} метров"},
+    {"т.е.", "то есть"},
+    {"математич.", "математическое"},
+    {"<Пробел>", "Пробел"},
+    {"<Enter>", "Энтер"},
+    {"<Esc>", "Эскейп"},
+    {"<Tab>", "Таб"},
+};
+
 }  // namespace
 
-const TextTable kRussianTexts = {kTexts, kWords, kAnswerKeys};
+const TextTable kRussianTexts = {kTexts, kWords, kAnswerKeys, kReadings};
 
 }  // namespace bombdrop

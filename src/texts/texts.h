@@ -153,10 +153,11 @@ enum class Words {
   kKeyNameNo,
   kWindowTitleVariant,  // the title with a variant: {N} stands for its number
   kPageLanguage,        // the page's choice of the language
-  kSaidKeyOpen,         // the quotes around a key's name said for its <Name> on the screen
-  kSaidKeyClose,
+  kPageAreaNamed,       // the program's area, before the screen's name
+  kPageFirstAsks,       // said after the first screen: what the pupil should do
+  kPageLastAsks,        // said after the farewell, and told by the button that starts again
 };
-constexpr std::size_t kWordsCount = static_cast<std::size_t>(Words::kSaidKeyClose) + 1;
+constexpr std::size_t kWordsCount = static_cast<std::size_t>(Words::kPageLastAsks) + 1;
 
 // A text of a screen: code page 866 bytes at (row, column) of the text grid, or, with row 0,
 // where the cursor stands.
@@ -172,13 +173,26 @@ struct NamedWords {
   std::string_view words;  // UTF-8
 };
 
+// How a voice of the language reads a short form the screens print: a unit, an abbreviation, a
+// key in angle brackets, the question's (y/n). `printed` as a reader of the screen takes it
+// (UTF-8, the Latin letters of a Cyrillic word read as the Cyrillic ones they look like), a
+// whole word or more; "{N} " before it stands for a number, and `said` then gives the words
+// after a number in the language's forms for one, for a few and for many (or for one and for
+// others), parted by "|", each with "{N}" where the number goes. Read in the table's order.
+struct SaidAs {
+  std::string_view printed;
+  std::string_view said;
+};
+
 // A language's table: every name once, in the order of the enumerations (checked while
-// compiling with InNameOrder), and the keys that answer the retry question on that language's
-// keyboard; an empty table stands for a language not written yet.
+// compiling with InNameOrder), the keys that answer the retry question on that language's
+// keyboard, and how its short forms are read; an empty table stands for a language not written
+// yet.
 struct TextTable {
   std::span<const PlacedText> texts;
   std::span<const NamedWords> words;
   std::span<const AnswerKey> answers;
+  std::span<const SaidAs> readings;
 };
 
 template <typename Entry, std::size_t N>

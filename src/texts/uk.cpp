@@ -111,20 +111,20 @@ constexpr NamedWords kWords[] = {
     {W::kScreenStop, ""},
     {W::kSaidUpArrow, "клавіша зі стрілкою вгору"},
     {W::kSaidDownArrow, "клавіша зі стрілкою вниз"},
-    {W::kSaidPlaneSpeed, "швидкість літака v с дорівнює"},
-    {W::kSaidTankSpeed, "швидкість танка v т дорівнює"},
-    {W::kSaidHeight, "висота H дорівнює"},
-    {W::kSaidDistances, "S дорівнює S с мінус S т."},
-    {W::kSaidPlanePath, "S с дорівнює v с, помноженій на t."},
-    {W::kSaidTankPath, "S т дорівнює v т, помноженій на t."},
-    {W::kSaidTime, "t дорівнює квадратному кореню з 2H, поділених на g."},
+    {W::kSaidPlaneSpeed, "швидкість літака, ве ес, дорівнює"},
+    {W::kSaidTankSpeed, "швидкість танка, ве те, дорівнює"},
+    {W::kSaidHeight, "висота, аш, дорівнює"},
+    {W::kSaidDistances, "ес дорівнює ес ес мінус ес те."},
+    {W::kSaidPlanePath, "ес ес дорівнює ве ес, помноженій на те."},
+    {W::kSaidTankPath, "ес те дорівнює ве те, помноженій на те."},
+    {W::kSaidTime, "те дорівнює квадратному кореню з двох аш, поділених на же."},
     {W::kSaidResult,
-     "У рамці відповідь: S дорівнює різниці v с і v т, помноженій на квадратний корінь з 2H, "
-     "поділених на g."},
-    {W::kPageScreenNamed, "Екран: "},
+     "Відповідь у рамці. ес дорівнює різниці ве ес і ве те, помноженій на квадратний корінь з "
+     "двох аш, поділених на же."},
+    {W::kPageScreenNamed, "Екран "},
     {W::kPageScreenUnnamed, "Екран без написів"},
-    {W::kPageChosen, " — вибрано"},
-    {W::kPageErased, "Стерто: "},
+    {W::kPageChosen, ", вибрано"},
+    {W::kPageErased, "Стерто, "},
     {W::kPagePicture, "Екран програми"},
     {W::kPageKeys, "Клавіші програми"},
     {W::kPageRestart, "Почати знову"},
@@ -143,13 +143,27 @@ constexpr NamedWords kWords[] = {
     {W::kKeyNameNo, "n (ні)"},
     {W::kWindowTitleVariant, "Завдання 5 — варіант {N}"},
     {W::kPageLanguage, "Мова"},
-    {W::kSaidKeyOpen, "«"},
-    {W::kSaidKeyClose, "»"},
+    {W::kPageAreaNamed, "Завдання 5, екран "},
+    {W::kPageFirstAsks, "Натисніть будь-яку клавішу."},
+    {W::kPageLastAsks, "Щоб почати знову, натисніть Ентер."},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 
+constexpr SaidAs kReadings[] = {
+    {"(y/n)", "Так, клавіша ігрек або українська ен. Ні, клавіша латинська ен або українська те."},
+    {"S(м)", "ес, у метрах"},
+    {"{N} км/год", "{N} кілометр на годину|{N} кілометри на годину|{N} кілометрів на годину"},
+    {"км/год", "кілометрів на годину"},
+    {"{N} м", "{N} метр|{N} метри|{N} метрів"},
+    {"математич.", "математичне"},
+    {"<Пробіл>", "Пробіл"},
+    {"<Enter>", "Ентер"},
+    {"<Esc>", "Ескейп"},
+    {"<Tab>", "Таб"},
+};
+
 }  // namespace
 
-const TextTable kUkrainianTexts = {kTexts, kWords, kAnswerKeys};
+const TextTable kUkrainianTexts = {kTexts, kWords, kAnswerKeys, kReadings};
 
 }  // namespace bombdrop

@@ -49,48 +49,53 @@ async function accessibilityTree(page) {
 // The session's steps: the keys, then what the tree holds once the program waits for the next
 // key: `screen`, the canvas's name; `words`, in the tree; `news`, in the live region.
 const kSteps = [
-  { keys: [], screen: "Экран: KELDRAN'S WORKS + LYCEUM'S DIGITAL STUDIOS", words: ["ПРЕДСТАВЛЯЮТ:"] },
-  { keys: ["space"], screen: "Экран: Зачетная работа по физике и информатике", words: ["Задание 5", "Нажмите «Пробел»"] },
+  { keys: [], screen: "Экран KELDRAN'S WORKS + LYCEUM'S DIGITAL STUDIOS", words: ["ПРЕДСТАВЛЯЮТ."] },
+  { keys: ["space"], screen: "Экран Зачетная работа по физике и информатике", words: ["Задание 5", "ученика 8 Г класса", "Нажмите Пробел."] },
   {
     keys: ["space"],
-    screen: "Экран: Меню",
-    words: ["Полное условие — выбрано", "Краткое условие и исполнение", "Математическое решение", "Демонстрация", "Выход", "Вниз: клавиша со стрелкой вниз или «Tab»"],
-    news: ["МЕНЮ", "Полное условие — выбрано", "Выход"],
+    screen: "Экран Меню",
+    words: ["Полное условие, выбрано.", "Краткое условие и исполнение.", "Математическое решение.", "Демонстрация.", "Выход.", "Вниз, клавиша со стрелкой вниз или Таб."],
+    news: ["МЕНЮ.", "Полное условие, выбрано.", "Выход."],
   },
-  { keys: ["down"], screen: "Экран: Меню", news: ["Краткое условие и исполнение — выбрано"], notNews: ["Полное условие"] },
+  { keys: ["down"], screen: "Экран Меню", news: ["Краткое условие и исполнение, выбрано."], notNews: ["Полное условие"] },
   {
     keys: ["enter"],
-    screen: "Экран: Краткое условие",
-    // The data left of the drawn line before the entry right of it.
+    screen: "Экран Краткое условие",
+    // The data left of the drawn line before the entry right of it; units and letters in
+    // Russian words.
     news: [
-      "скорость самолёта v с равна 180 км/ч.\nскорость танка v т равна 60 км/ч.\nвысота H равна 500 м\nВведите расстояние S(м):\n(Оно должно быть больше 220 м,",
+      "скорость самолёта, вэ эс, равна 180 километров в час.\nскорость танка, вэ тэ, равна 60 километров в час.\nвысота, аш, равна 500 метров.\nВведите расстояние эс, в метрах.\nОно должно быть больше 220 метров,",
+      "Для выхода из Краткого условия нажмите Эскейп.",
     ],
   },
-  { keys: ["type:10"], screen: "Экран: Краткое условие", news: ["10"], notNews: ["Введите"] },
-  { keys: ["type:0"], news: ["100"] },
-  { keys: ["enter"], news: ["Вы ввели неподходящее число !\nВведите другое!"] },
-  { keys: ["space"], news: ["Стёрто: 100 Вы ввели неподходящее число ! Введите другое!"] },
+  // Each digit on its own, said at its key, once: not again when the program shows it (`said`,
+  // all that was announced since the step before).
+  { keys: ["type:10"], screen: "Экран Краткое условие", settle: 400, said: ["1", "0"] },
+  { keys: ["type:0"], settle: 400, said: ["0"] },
+  { keys: ["enter"], news: ["Вы ввели неподходящее число!\nВведите другое!"] },
+  { keys: ["space"], news: ["Стёрто, 100 Вы ввели неподходящее число! Введите другое!"] },
   {
     keys: ["type:333", "enter"],
-    screen: "Экран: Мои поздравления! Вы поразили танк!",
-    news: ["Мои поздравления! Вы поразили танк!\nХотите попробовать еще раз ? (y/n)"],
+    screen: "Экран Мои поздравления! Вы поразили танк!",
+    news: ["Мои поздравления! Вы поразили танк!\nХотите попробовать еще раз? Да, клавиша игрек или русская эн. Нет, клавиша латинская эн или русская тэ."],
     verdict: "Мои поздравления! Вы поразили танк!",
   },
-  { keys: ["type:т"], screen: "Экран: Меню", news: ["Краткое условие и исполнение — выбрано"] },
+  { keys: ["type:т"], screen: "Экран Меню", news: ["Краткое условие и исполнение, выбрано."] },
   {
     keys: ["down", "enter"],
-    screen: "Экран: Математич. решение",
+    screen: "Экран Математическое решение",
     words: [
-      "S равно S с минус S т.",
-      "t равно корню квадратному из 2H, делённых на g.",
+      "эс равно эс эс минус эс тэ.",
+      "тэ равно корню квадратному из двух аш, делённых на же.",
       "Если снаряд попадет в танк, то конечные",
-      "Нажмите «Пробел»",
+      "начальное расстояние от самолета до танка",
+      "Нажмите Пробел.",
     ],
     // The answer in its frame after the four formulas.
-    news: ["делённых на g.\nВ рамке ответ: S равно разности v с и v т"],
+    news: ["делённых на же.\nОтвет в рамке. эс равно разности вэ эс и вэ тэ"],
   },
-  { keys: ["space", "up", "up", "enter"], screen: "Экран: Полное условие", news: ["равномерно движется танк"] },
-  { keys: ["space", "up", "enter"], end: true, news: ["СПАСИБО ЗА ПОСЕЩЕНИЕ!"] },
+  { keys: ["space", "up", "up", "enter"], screen: "Экран Полное условие", news: ["равномерно движется танк со скоростью 60 километров в час."] },
+  { keys: ["space", "up", "enter"], end: true, news: ["СПАСИБО ЗА ПОСЕЩЕНИЕ!", "Чтобы начать заново, нажмите Энтер."] },
 ];
 
 describe("the page for a screen reader", () => {
@@ -98,11 +103,16 @@ describe("the page for a screen reader", () => {
     const page = await openPage(chromium.browser, server.url("?hold"));
     let taken = 0;
     let verdicts = 0;
+    let heardBefore = 0;
     for (const step of kSteps) {
       taken += await typeKeys(page, step.keys);
       const what = `after ${JSON.stringify(step.keys)}`;
       if (step.end) await page.waitForFunction(() => Module.bombdrop.endStatus !== null, { timeout: 60000 });
       else await waitForHold(page, taken);
+      if (step.settle) await new Promise((resolve) => setTimeout(resolve, step.settle));
+      const heardNow = await page.evaluate(() => bombdropSpeech.heard.slice());
+      if (step.said) assert.deepEqual(heardNow.slice(heardBefore), step.said, `${what}: all that was announced`);
+      heardBefore = heardNow.length;
       const tree = await accessibilityTree(page);
       if (step.screen) assert.equal(tree.image, step.screen, `${what}: the canvas's name`);
       for (const words of step.words || []) assert.ok(tree.names.includes(words), `${what}: the tree holds ${JSON.stringify(words)}`);
@@ -119,6 +129,19 @@ describe("the page for a screen reader", () => {
     }
     const heard = await page.evaluate(() => bombdropSpeech.heard);
     assert.equal(heard.filter((said) => said.includes("Вы поразили танк")).length, 1, "the verdict, once in the whole session");
+    // The digits of the refused 100 and of 333, each said alone and once.
+    const digits = heard.filter((said) => /^\d+$/.test(said));
+    assert.deepEqual(digits, ["1", "0", "0", "3", "3", "3"], "each digit said once, alone");
+    // No Latin letter is left to a voice but in the names printed in Latin, and no decoration a
+    // voice names.
+    for (const said of heard) {
+      const names = said.replace(/\b[A-Z]{2,}('S)?(?![A-Za-z])/g, "");
+      const latin = names.match(/[A-Za-z]+/g) || [];
+      assert.deepEqual(latin, [], `no Latin letter in ${JSON.stringify(said)}`);
+      assert.doesNotMatch(said, /[«»*\/<>"()—:]/, `no decoration in ${JSON.stringify(said)}`);
+    }
+    const restartDescription = await page.evaluate(() => document.getElementById("next-words").textContent);
+    assert.equal(restartDescription, "Чтобы начать заново, нажмите Энтер.", "the button that starts again says what it does");
     const tree = await accessibilityTree(page);
     assert.ok(tree.buttons.includes("Начать заново"), `the buttons at the end: ${tree.buttons.join(", ")}`);
     assert.deepEqual(page.problems, []);

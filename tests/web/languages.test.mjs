@@ -62,13 +62,45 @@ for (const kind of ["chromium", "firefox"]) {
       assert.equal(facts.restart, "Start again");
       assert.equal(facts.space, "Space");
       assert.equal(facts.choice, "en");
-      assert.match(facts.heard, /Screen|Press “Space”/);
+      assert.match(facts.heard, /Press Space\./);
       assert.match(facts.heard, /Congratulations! You hit the tank!/);
-      assert.match(facts.heard, /the plane's speed v c is/);
+      assert.match(facts.heard, /the plane's speed, v sub c, is 180 kilometres per hour\./);
       assert.doesNotMatch(facts.heard, /[А-Яа-яЁё]/, "no Russian word is said");
       assert.deepEqual(page.problems, []);
       await page.close();
     });
+
+    // What the voice of each language is handed on the first screens and the short statement:
+    // units and drawn letters in that language's words, and in Ukrainian and Belarusian no Latin
+    // letter but in the names printed in Latin capitals, no decoration a voice would name.
+    if (kind === "chromium")
+      test("the screen reader's words in Ukrainian, Belarusian and English", { timeout: 120000 }, async () => {
+        const cases = [
+          { lang: "uk", words: ["Натисніть будь-яку клавішу.", "Натисніть Пробіл.", "швидкість літака, ве ес, дорівнює 180 кілометрів на годину.", "висота, аш, дорівнює", "Введіть відстань ес, у метрах.", "Щоб вийти з Короткої умови, натисніть Ескейп."] },
+          { lang: "be", words: ["Націсніце любую клавішу.", "Націсніце Прабел.", "хуткасць самалёта, вэ эс, роўная 180 кіламетраў у гадзіну.", "вышыня, аш, роўная", "Увядзіце адлегласць эс, у метрах.", "Для выхаду з Кароткай умовы націсніце Эскейп."] },
+          { lang: "en", words: ["Press any key.", "Press Space.", "the plane's speed, v sub c, is 180 kilometres per hour.", "the height, H, is", "Enter the distance S, in metres.", "To leave the Short problem, press Escape."] },
+        ];
+        for (const c of cases) {
+          const page = await openPage(browser.browser, server.url(`?hold&lang=${c.lang}`));
+          await waitForHold(page, 0);
+          // The first screen is said once the page has settled, before the first key.
+          await page.waitForFunction(() => bombdropSpeech.heard.length > 0, { timeout: 10000 });
+          let taken = 0;
+          for (const keys of [["space"], ["space"], ["down", "enter"]]) {
+            taken += await typeKeys(page, keys);
+            await waitForHold(page, taken);
+          }
+          const heard = await page.evaluate(() => bombdropSpeech.heard.join("\n"));
+          for (const words of c.words) assert.ok(heard.includes(words), `${c.lang}: ${JSON.stringify(words)} in ${JSON.stringify(heard)}`);
+          if (c.lang !== "en") {
+            const latin = heard.replace(/\b[A-Z]{2,}('S)?(?![A-Za-z])/g, "").match(/[A-Za-z]+/g) || [];
+            assert.deepEqual(latin, [], `${c.lang}: no Latin letter in ${JSON.stringify(heard)}`);
+          }
+          assert.doesNotMatch(heard, /[«»“”*\/<>"()—:]/, `${c.lang}: no decoration`);
+          assert.deepEqual(page.problems, []);
+          await page.close();
+        }
+      });
 
     test("a ?lang= that is none of the four: the default, Russian, and nothing refused", { timeout: 120000 }, async () => {
       for (const value of ["", "RU", "de", "en-GB", "x".repeat(300)]) {

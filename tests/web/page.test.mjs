@@ -293,7 +293,9 @@ describe("variants in the page", () => {
       await page.goto(server.url(`?variant=${encodeURIComponent(bad)}`), { waitUntil: "load" });
       await page.waitForFunction(() => !document.getElementById("notice").hidden, { timeout: 10000 });
       const notice = await page.evaluate(() => document.getElementById("notice").textContent);
-      assert.match(notice, /^bombdrop: (the variant is a whole number from 0 to 999|no value)/, `?variant=${bad}`);
+      // In the page's language, Russian by default, as the program's messages follow the
+      // language it is given.
+      assert.match(notice, /^bombdrop: (вариант — целое число от 0 до 999|нет значения)/, `?variant=${bad}`);
       assert.equal(await page.evaluate(() => Module.bombdrop.stats.frames), 0, `?variant=${bad}: nothing runs`);
       await page.close();
     }

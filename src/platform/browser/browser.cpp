@@ -191,6 +191,7 @@ class BrowserBackend : public PacedWindow {
   std::array<std::uint8_t, kTextRows * kTextColumns> told_text_{};
   std::uint32_t told_clears_ = 0;
   ScreenId told_screen_ = ScreenId::kNone;
+  int told_typing_row_ = 0;
   bool told_ = false;
 
   bool ended_ = false;
@@ -356,11 +357,12 @@ const void* BrowserBackend::Convert(const Surface& surface, const PictureRows& r
 // never read out. With them go which screen it is and the readings of its drawn symbols.
 void BrowserBackend::TellWords(const Surface& surface) {
   if (told_ && surface.clears == told_clears_ && surface.screen == told_screen_ &&
-      surface.text == told_text_)
+      surface.typing.row == told_typing_row_ && surface.text == told_text_)
     return;
   told_ = true;
   told_clears_ = surface.clears;
   told_screen_ = surface.screen;
+  told_typing_row_ = surface.typing.row;
   told_text_ = surface.text;
   const std::string lines = ScreenText(surface);
   const std::string reading = ScreenReadingJson(surface);
