@@ -465,7 +465,9 @@ describe("in a learning platform", () => {
       // entry before it blinks in halves of 0.5 s) and its verdict. The harness's clock and the
       // frame's may differ by a few milliseconds.
       const frames = drop.frames.filter((t) => t >= Math.max(drop.before, start - 6000) && t <= start + 20);
-      assert.ok(frames.length > 100, `${drop.name}: ${frames.length} frames`);
+      // Frames were drawn all through it (a busy machine draws fewer than its display's 60 a
+      // second); what the pupil would feel is the longest gap, held to 250 ms below.
+      assert.ok(frames.length > 20, `${drop.name}: ${frames.length} frames`);
       const gap = Math.max(...frames.slice(1).map((t, k) => t - frames[k]));
       longest = Math.max(longest, gap);
       assert.ok(gap <= 250, `${drop.name}: the longest gap between frames of the drop is ${gap.toFixed(0)} ms`);
