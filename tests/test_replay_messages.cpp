@@ -23,8 +23,7 @@ struct Said {
 Said RunTool(const std::string& locale, const std::string& arguments) {
   const std::string command = "env -u LC_ALL -u LC_MESSAGES -u LANG " + locale + " '" +
                               std::string(BOMBDROP_REPLAY) + "' " + arguments + " --out '" +
-                              std::filesystem::temp_directory_path().string() +
-                              "' 2>&1 >/dev/null";
+                              std::filesystem::temp_directory_path().string() + "' 2>&1 >/dev/null";
   Said said;
   std::FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return said;

@@ -26,8 +26,8 @@ struct ReplayOptions {
   // Snapshots in ReplayResult::snapshots: for callers in the same process that look at them.
   // Each costs a copy of the screen, so a run that only writes files keeps none.
   bool keep_snapshots = true;
-  std::int64_t time_limit_us = -1;  // >= 0: the run ends at the first empty poll past it
-  int variant = 0;                  // the variant of the task, 0..999 (--variant)
+  std::int64_t time_limit_us = -1;    // >= 0: the run ends at the first empty poll past it
+  int variant = 0;                    // the variant of the task, 0..999 (--variant)
   Language language = Language::kRu;  // the language of the screens' texts (--language)
 };
 
