@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/options.h"
 #include "platform/screen_reading.h"
 #include "texts/texts.h"
 
@@ -49,20 +50,9 @@ constexpr PageWord kPageWords[] = {
     {"lastAsks", Words::kPageLastAsks},
 };
 
-struct LanguageCode {
-  std::string_view code;
-  Language language;
-};
-constexpr LanguageCode kLanguages[] = {
-    {"ru", Language::kRu},
-    {"uk", Language::kUk},
-    {"be", Language::kBe},
-    {"en", Language::kEn},
-};
-
 std::string PageWordsJson() {
   std::string json = "{";
-  for (const LanguageCode& language : kLanguages) {
+  for (const LanguageName& language : LanguageNames()) {
     if (json.size() > 1) json += ',';
     AppendJsonString(json, language.code);
     json += ":{";

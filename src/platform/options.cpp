@@ -8,10 +8,6 @@ namespace {
 
 constexpr int kLastVariant = 999;
 
-struct LanguageName {
-  std::string_view code;
-  Language language;
-};
 constexpr LanguageName kLanguageNames[] = {
     {"ru", Language::kRu},
     {"uk", Language::kUk},
@@ -20,6 +16,10 @@ constexpr LanguageName kLanguageNames[] = {
 };
 
 }  // namespace
+
+std::span<const LanguageName> LanguageNames() {
+  return kLanguageNames;
+}
 
 std::optional<int> VariantFromText(std::string_view text) {
   // At most four digits: a longer text is no variant, however many leading zeros it has.

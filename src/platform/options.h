@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,12 @@ struct ProgramOptions {
 std::optional<Language> LanguageFromText(std::string_view text);
 // The language's name in the options.
 std::string_view LanguageCode(Language language);
+// Every language the program speaks, with its name in the options, Russian first.
+struct LanguageName {
+  std::string_view code;
+  Language language;
+};
+std::span<const LanguageName> LanguageNames();
 
 // The variant named by `text`: a whole number 0..999 in plain decimal digits, or nothing.
 std::optional<int> VariantFromText(std::string_view text);
