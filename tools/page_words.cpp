@@ -48,6 +48,17 @@ constexpr PageWord kPageWords[] = {
     {"areaNamed", Words::kPageAreaNamed},
     {"firstAsks", Words::kPageFirstAsks},
     {"lastAsks", Words::kPageLastAsks},
+    {"classHeading", Words::kClassHeading},
+    {"className", Words::kClassName},
+    {"classClass", Words::kClassClass},
+    {"classJoin", Words::kClassJoin},
+    {"classConnecting", Words::kClassConnecting},
+    {"classWaiting", Words::kClassWaiting},
+    {"classRefused", Words::kClassRefused},
+    {"classUnreachable", Words::kClassUnreachable},
+    {"classBadName", Words::kClassBadName},
+    {"classPending", Words::kClassPending},
+    {"classSent", Words::kClassSent},
 };
 
 std::string PageWordsJson() {

@@ -146,6 +146,17 @@ constexpr NamedWords kWords[] = {
     {W::kPageAreaNamed, "Заданне 5, экран "},
     {W::kPageFirstAsks, "Націсніце любую клавішу."},
     {W::kPageLastAsks, "Каб пачаць нанова, націсніце Энтэр."},
+    {W::kClassHeading, "Уваход на ўрок"},
+    {W::kClassName, "Прозвішча і імя"},
+    {W::kClassClass, "Клас"},
+    {W::kClassJoin, "Увайсці"},
+    {W::kClassConnecting, "Злучэнне з камп'ютарам настаўніка..."},
+    {W::kClassWaiting, "Гэта імя ўжо ўвайшло на ўрок з іншай прылады. Чакаем, пакуль настаўнік дазволіць."},
+    {W::kClassRefused, "Настаўнік не дазволіў увайсці пад гэтым імем."},
+    {W::kClassUnreachable, "Няма сувязі з камп'ютарам настаўніка. Паспрабуйце яшчэ раз."},
+    {W::kClassBadName, "Увядзіце прозвішча і імя (не больш за 60 знакаў)."},
+    {W::kClassPending, "Чакаюць адпраўкі настаўніку кідкоў: {N}"},
+    {W::kClassSent, "Усе кідкі адпраўлены настаўніку"},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 

@@ -149,6 +149,17 @@ constexpr NamedWords kWords[] = {
     {W::kPageAreaNamed, "Задание 5, экран "},
     {W::kPageFirstAsks, "Нажмите любую клавишу."},
     {W::kPageLastAsks, "Чтобы начать заново, нажмите Энтер."},
+    {W::kClassHeading, "Вход на урок"},
+    {W::kClassName, "Фамилия и имя"},
+    {W::kClassClass, "Класс"},
+    {W::kClassJoin, "Войти"},
+    {W::kClassConnecting, "Соединение с компьютером учителя..."},
+    {W::kClassWaiting, "Это имя уже вошло на урок с другого устройства. Ждём, когда учитель разрешит."},
+    {W::kClassRefused, "Учитель не разрешил войти под этим именем."},
+    {W::kClassUnreachable, "Нет связи с компьютером учителя. Попробуйте ещё раз."},
+    {W::kClassBadName, "Введите фамилию и имя (не больше 60 знаков)."},
+    {W::kClassPending, "Ждут отправки учителю бросков: {N}"},
+    {W::kClassSent, "Все броски отправлены учителю"},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 

@@ -156,8 +156,21 @@ enum class Words {
   kPageAreaNamed,       // the program's area, before the screen's name
   kPageFirstAsks,       // said after the first screen: what the pupil should do
   kPageLastAsks,        // said after the farewell, and told by the button that starts again
+  // Joining a lesson of the teacher's computer (the page and the program with --class), and the
+  // line under the picture about the drops sent to it
+  kClassHeading,
+  kClassName,
+  kClassClass,
+  kClassJoin,
+  kClassConnecting,
+  kClassWaiting,      // the name joined from another device: the teacher must allow it
+  kClassRefused,      // the teacher refused that
+  kClassUnreachable,  // no answer from the teacher's computer
+  kClassBadName,      // the name is empty or too long
+  kClassPending,      // {N}: how many drops wait to be sent
+  kClassSent,         // every drop has reached the teacher's computer
 };
-constexpr std::size_t kWordsCount = static_cast<std::size_t>(Words::kPageLastAsks) + 1;
+constexpr std::size_t kWordsCount = static_cast<std::size_t>(Words::kClassSent) + 1;
 
 // A text of a screen: code page 866 bytes at (row, column) of the text grid, or, with row 0,
 // where the cursor stands.

@@ -146,6 +146,17 @@ constexpr NamedWords kWords[] = {
     {W::kPageAreaNamed, "Завдання 5, екран "},
     {W::kPageFirstAsks, "Натисніть будь-яку клавішу."},
     {W::kPageLastAsks, "Щоб почати знову, натисніть Ентер."},
+    {W::kClassHeading, "Вхід на урок"},
+    {W::kClassName, "Прізвище та ім'я"},
+    {W::kClassClass, "Клас"},
+    {W::kClassJoin, "Увійти"},
+    {W::kClassConnecting, "З'єднання з комп'ютером учителя..."},
+    {W::kClassWaiting, "Це ім'я вже увійшло на урок з іншого пристрою. Чекаємо, поки вчитель дозволить."},
+    {W::kClassRefused, "Учитель не дозволив увійти під цим ім'ям."},
+    {W::kClassUnreachable, "Немає зв'язку з комп'ютером учителя. Спробуйте ще раз."},
+    {W::kClassBadName, "Введіть прізвище та ім'я (не більше 60 знаків)."},
+    {W::kClassPending, "Чекають на надсилання вчителеві кидків: {N}"},
+    {W::kClassSent, "Усі кидки надіслано вчителеві"},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 

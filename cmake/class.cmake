@@ -1,0 +1,37 @@
+# The class server, bombdrop-class: the lesson's database and its HTTP interface, with no back
+# end of the program's and nothing of the display (src/class/). Its libraries come from Debian's
+# packages: cpp-httplib (one header), nlohmann-json (headers), SQLite, libpq and OpenSSL.
+find_package(Threads REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+pkg_check_modules(PQ REQUIRED IMPORTED_TARGET libpq)
+find_path(HTTPLIB_INCLUDE_DIR httplib.h)
+if(NOT HTTPLIB_INCLUDE_DIR)
+  message(FATAL_ERROR "httplib.h is missing: install Debian's libcpp-httplib-dev.")
+endif()
+
+file(GLOB CLASS_SOURCES CONFIGURE_DEPENDS src/class/*.cpp)
+list(FILTER CLASS_SOURCES EXCLUDE REGEX "/main\\.cpp$")
+add_library(bombdrop_class STATIC ${CLASS_SOURCES})
+target_include_directories(bombdrop_class PUBLIC src)
+target_include_directories(bombdrop_class SYSTEM PUBLIC "${HTTPLIB_INCLUDE_DIR}")
+target_compile_definitions(bombdrop_class PUBLIC CPPHTTPLIB_OPENSSL_SUPPORT)
+target_link_libraries(bombdrop_class PUBLIC bombdrop_platform SQLite::SQLite3 PkgConfig::PQ
+                      OpenSSL::SSL OpenSSL::Crypto nlohmann_json::nlohmann_json Threads::Threads)
+
+add_executable(bombdrop-class src/class/main.cpp)
+target_link_libraries(bombdrop-class PRIVATE bombdrop_class)
+
+if(BOMBDROP_TESTS)
+  file(GLOB CLASS_TEST_SOURCES CONFIGURE_DEPENDS tests/class/*.cpp)
+  if(CLASS_TEST_SOURCES)
+    add_executable(bombdrop_class_tests ${CLASS_TEST_SOURCES})
+    target_link_libraries(bombdrop_class_tests PRIVATE bombdrop_class GTest::gtest GTest::gtest_main)
+    target_compile_definitions(bombdrop_class_tests PRIVATE
+      BOMBDROP_CLASS_SERVER="$<TARGET_FILE:bombdrop-class>")
+    add_dependencies(bombdrop_class_tests bombdrop-class)
+    gtest_discover_tests(bombdrop_class_tests DISCOVERY_TIMEOUT 60
+                         PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8")
+  endif()
+endif()
