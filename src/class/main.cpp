@@ -1,2 +1,4 @@
 // bombdrop-class: the lesson's server on the teacher's computer.
-int main() { return 0; }
+int main() {
+  return 0;
+}
