@@ -13,3 +13,18 @@ add_library(bombdrop_class_client STATIC ${CLASS_CLIENT_SOURCES})
 target_link_libraries(bombdrop_class_client PUBLIC bombdrop_platform Threads::Threads
                       PRIVATE PkgConfig::HTTPLIB nlohmann_json::nlohmann_json)
 target_compile_definitions(bombdrop_class_client PUBLIC BOMBDROP_CLASS_CLIENT)
+
+# The class client's tests: the kept file, the address, the join screen as replay runs, and the
+# whole way to a real bombdrop-class (cmake/class.cmake builds it) and its database.
+if(BOMBDROP_TESTS)
+  file(GLOB CLASS_CLIENT_TEST_SOURCES CONFIGURE_DEPENDS tests/class_client/*.cpp)
+  add_executable(bombdrop_class_client_tests ${CLASS_CLIENT_TEST_SOURCES})
+  target_link_libraries(bombdrop_class_client_tests PRIVATE bombdrop_class_client
+                        bombdrop_replay_run bombdrop_class GTest::gtest GTest::gtest_main)
+  target_compile_definitions(bombdrop_class_client_tests PRIVATE
+    BOMBDROP_CLASS_SERVER="$<TARGET_FILE:bombdrop-class>"
+    BOMBDROP_REPLAY="$<TARGET_FILE:bombdrop-replay>")
+  add_dependencies(bombdrop_class_client_tests bombdrop-class bombdrop-replay)
+  gtest_discover_tests(bombdrop_class_client_tests DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8")
+endif()
