@@ -13,6 +13,10 @@ constexpr std::size_t kMaxQueued = 10000;
 std::string EventText(const Change& change) {
   // The JSON is written on one line: a newline in it would end the data field.
   std::string text = "event: " + change.kind + "\ndata: ";
+  // A change too long for the store to carry comes without its JSON: the page reloads the lesson.
+  if (change.json.empty()) {
+    text += "{\"lesson\":" + std::to_string(change.lesson_id) + ",\"reload\":true}";
+  }
   for (char c : change.json) text += (c == '\n' || c == '\r') ? ' ' : c;
   text += "\n\n";
   return text;
