@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 namespace bombdrop::classroom {
@@ -99,11 +100,16 @@ int HttpListener::Bind(const ListenSettings& settings, std::string& why) {
       request.body.append(data, std::min(length, kMaxBodyBytes + 1 - request.body.size()));
       return request.body.size() <= kMaxBodyBytes;
     });
-    if (!whole && request.body.size() <= kMaxBodyBytes) {
+    // A body declared too long is refused by httplib before a byte of it is read.
+    const bool too_long = request.body.size() > kMaxBodyBytes ||
+                          std::strtoull(wire.get_header_value("Content-Length").c_str(), nullptr, 10) >
+                              kMaxBodyBytes;
+    if (!whole && !too_long) {
       HttpResponse refusal = ClassServer::Refusal(400, "bad-request", "the body could not be read");
       ClassServer::AddSecurityHeaders(refusal, "default-src 'none'; frame-ancestors 'none'");
       ToWire(std::move(refusal), answer);
     } else {
+      if (too_long) request.body.resize(kMaxBodyBytes + 1);
       ToWire(server_.Handle(request), answer);
     }
     // What is left of a body refused unread would be taken for the next request.
@@ -122,6 +128,8 @@ int HttpListener::Bind(const ListenSettings& settings, std::string& why) {
     HttpResponse refusal = ClassServer::Refusal(answer.status, ErrorCode(answer.status),
                                                 "the request could not be read");
     ClassServer::AddSecurityHeaders(refusal, "default-src 'none'; frame-ancestors 'none'");
+    // After a request it could not read, the server cannot tell where the next one begins.
+    refusal.headers.emplace_back("Connection", "close");
     ToWire(std::move(refusal), answer);
     return httplib::Server::HandlerResponse::Handled;
   }));

@@ -33,6 +33,10 @@ std::string Lower(std::string text) {
 int Connect(int port, const std::string& source) {
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
+  // Many short connections from one source address leave its ports waiting: they may be taken
+  // again.
+  const int reuse = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
   sockaddr_in from{};
   from.sin_family = AF_INET;
   inet_pton(AF_INET, source.c_str(), &from.sin_addr);
@@ -101,13 +105,25 @@ std::string Reply::Error() const {
   return {};
 }
 
-Reply Exchange(int port, const std::string& raw, const std::string& source) {
+Reply Exchange(int port, const std::string& raw, const std::string& source, bool wait) {
   const int fd = Connect(port, source);
   if (fd < 0) return {};
   send(fd, raw.data(), raw.size(), MSG_NOSIGNAL);
+  if (!wait) {
+    close(fd);
+    return {};
+  }
   std::string answer;
+  // Read until the answer is whole: the server may keep the connection open after it.
+  const auto whole = [&] {
+    const Reply reply = Parse(answer);
+    const std::string length = reply.Header("content-length");
+    return reply.status != 0 && !length.empty() &&
+           reply.body.size() >= std::strtoull(length.c_str(), nullptr, 10);
+  };
   const auto deadline = Clock::now() + std::chrono::seconds(20);
-  while (Clock::now() < deadline && ReadSome(fd, answer, std::chrono::milliseconds(200))) {
+  while (Clock::now() < deadline && !whole() &&
+         ReadSome(fd, answer, std::chrono::milliseconds(200))) {
   }
   close(fd);
   return Parse(answer);
@@ -256,7 +272,11 @@ Finished RunToEnd(const std::vector<std::string>& arguments, std::chrono::second
   }
   close(pipe_fds[0]);
   int status = 0;
-  if (waitpid(pid, &status, WNOHANG) == 0) {
+  pid_t ended = 0;
+  while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (ended == 0) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
     return finished;
