@@ -84,7 +84,9 @@ Reply Parse(const std::string& raw) {
   return reply;
 }
 
-std::string ServerPath() { return BOMBDROP_CLASS_SERVER; }
+std::string ServerPath() {
+  return BOMBDROP_CLASS_SERVER;
+}
 
 }  // namespace
 
@@ -130,8 +132,9 @@ Reply Exchange(int port, const std::string& raw, const std::string& source, bool
 }
 
 Reply Send(int port, const Call& call) {
-  std::string raw = call.method + " " + call.path + " HTTP/1.1\r\nHost: 127.0.0.1:" +
-                    std::to_string(port) + "\r\nConnection: close\r\n";
+  std::string raw = call.method + " " + call.path +
+                    " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                    "\r\nConnection: close\r\n";
   bool typed = false;
   for (const auto& [name, value] : call.headers) {
     raw += name + ": " + value + "\r\n";
@@ -147,8 +150,8 @@ Reply Send(int port, const Call& call) {
 
 Stream::Stream(int port, const std::string& path, const std::string& key) {
   fd_ = Connect(port, "127.0.0.1");
-  const std::string raw = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
-                          key + "\r\n\r\n";
+  const std::string raw =
+      "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + key + "\r\n\r\n";
   if (fd_ >= 0) send(fd_, raw.data(), raw.size(), MSG_NOSIGNAL);
 }
 
@@ -174,7 +177,7 @@ bool Stream::WaitForEnd(std::chrono::milliseconds timeout) {
 }
 
 ServerProcess::ServerProcess(const std::string& database, std::vector<std::string> extra) {
-  std::vector<std::string> arguments = {ServerPath(), "--port",     "0", "--listen",
+  std::vector<std::string> arguments = {ServerPath(), "--port",     "0",     "--listen",
                                         "127.0.0.1",  "--database", database};
   arguments.insert(arguments.end(), extra.begin(), extra.end());
   int pipe_fds[2];
@@ -244,8 +247,8 @@ Reply ServerProcess::Teacher(const std::string& method, const std::string& path,
 nlohmann::json ServerProcess::LessonView() const {
   const Reply lessons = Teacher("GET", "/api/teacher/lessons");
   if (lessons.status != 200) return {};
-  const Reply view =
-      Teacher("GET", "/api/teacher/lessons/" + std::to_string(lessons.Json()["current"].get<long>()));
+  const Reply view = Teacher(
+      "GET", "/api/teacher/lessons/" + std::to_string(lessons.Json()["current"].get<long>()));
   return view.Json();
 }
 
@@ -309,9 +312,9 @@ std::string JoinBody(const std::string& name, const std::string& device) {
 }
 
 nlohmann::json GoodDrop(int number) {
-  return {{"number", number},  {"height", 300},       {"distance", 250},
+  return {{"number", number},        {"height", 300}, {"distance", 250},
           {"right_distance", 258.2}, {"hit", false},  {"began", 1700000000000LL + number},
-          {"latency_ms", 4200}, {"variant", 7},       {"language", "ru"}};
+          {"latency_ms", 4200},      {"variant", 7},  {"language", "ru"}};
 }
 
 }  // namespace bombdrop::classroom::testing

@@ -7,15 +7,14 @@
 
 #include <chrono>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace bombdrop::classroom::testing {
 
 struct Reply {
-  int status = 0;  // 0: the connection closed without an answer
+  int status = 0;                                   // 0: the connection closed without an answer
   std::multimap<std::string, std::string> headers;  // names in lowercase
   std::string body;
 

@@ -72,10 +72,9 @@ TEST(ClassServerRefuses, EveryHostileRequestWithItsErrorAndStoresNothing) {
       {"join: an unknown field", join(R"({"name":"A","device":"browser","teacher":true})"), 400,
        "bad-field"},
       {"join: no device", join(R"({"name": "A"})"), 400, "bad-field"},
-      {"join: an unknown device", join(R"({"name": "A", "device": "toaster"})"), 400,
+      {"join: an unknown device", join(R"({"name": "A", "device": "toaster"})"), 400, "bad-field"},
+      {"join: an unknown language", join(R"({"name":"A","device":"browser","language":"de"})"), 400,
        "bad-field"},
-      {"join: an unknown language", join(R"({"name":"A","device":"browser","language":"de"})"),
-       400, "bad-field"},
       {"join: a blank name", join(R"({"name": " \t ", "device": "browser"})"), 400, "bad-name"},
       {"join: 61 characters", join(JoinBody(std::string(61 * 2, 'x').substr(0, 61))), 400,
        "bad-name"},
@@ -89,27 +88,30 @@ TEST(ClassServerRefuses, EveryHostileRequestWithItsErrorAndStoresNothing) {
        "bad-name"},
       {"join: a newline in the name", join(R"({"name": "A\nB", "device": "browser"})"), 400,
        "bad-name"},
-      {"join: a C1 control", join(R"({"name": "A\u0085B", "device": "browser"})"), 400,
+      {"join: a C1 control", join(R"({"name": "A\u0085B", "device": "browser"})"), 400, "bad-name"},
+      {"join: a right-to-left override", join(R"({"name": "A\u202eB", "device": "browser"})"), 400,
        "bad-name"},
-      {"join: a right-to-left override", join(R"({"name": "A\u202eB", "device": "browser"})"),
-       400, "bad-name"},
       {"join: a byte that is not UTF-8", join("{\"name\": \"A\xff\", \"device\": \"browser\"}"),
        400, "bad-json"},
       {"join: an overlong UTF-8 form", join("{\"name\": \"\xc0\xaf\", \"device\": \"browser\"}"),
        400, "bad-json"},
       {"join: a lone surrogate", join(R"({"name": "\ud800", "device": "browser"})"), 400,
        "bad-json"},
-      {"join: a class not a string", join(R"({"name":"A","class":["7"],"device":"browser"})"),
-       400, "bad-field"},
-      {"join: plain text", {"POST", "/api/join", {{"Content-Type", "text/plain"}}, JoinBody("A"), ""},
-       415, "not-json"},
-      {"join: a form", {"POST", "/api/join", {{"Content-Type", "application/x-www-form-urlencoded"}},
-        "name=A", ""},
-       415, "not-json"},
+      {"join: a class not a string", join(R"({"name":"A","class":["7"],"device":"browser"})"), 400,
+       "bad-field"},
+      {"join: plain text",
+       {"POST", "/api/join", {{"Content-Type", "text/plain"}}, JoinBody("A"), ""},
+       415,
+       "not-json"},
+      {"join: a form",
+       {"POST", "/api/join", {{"Content-Type", "application/x-www-form-urlencoded"}}, "name=A", ""},
+       415,
+       "not-json"},
       {"join: over 16 KiB", join(R"({"name": "A", "device": "browser", "x": ")" + huge + "\"}"),
        413, "too-large"},
       {"join: from another site's page",
-       {"POST", "/api/join", {{"Origin", "http://evil.example"}}, JoinBody("A"), ""}, 403,
+       {"POST", "/api/join", {{"Origin", "http://evil.example"}}, JoinBody("A"), ""},
+       403,
        "cross-origin"},
       {"join: as GET", {"GET", "/api/join", {}, "", ""}, 405, "bad-method"},
 
@@ -119,18 +121,18 @@ TEST(ClassServerRefuses, EveryHostileRequestWithItsErrorAndStoresNothing) {
        "unknown-token"},
       {"drop: the teacher's key", post(pupil(server.key()), Drop([](json&) {})), 401,
        "unknown-token"},
-      {"drop: another scheme", post({{"Authorization", "Basic " + token}}, Drop([](json&) {})),
-       401, "unknown-token"},
-      {"drop: a number as text", post(pupil(token), Drop([](json& d) { d["number"] = "2"; })),
-       400, "bad-field"},
+      {"drop: another scheme", post({{"Authorization", "Basic " + token}}, Drop([](json&) {})), 401,
+       "unknown-token"},
+      {"drop: a number as text", post(pupil(token), Drop([](json& d) { d["number"] = "2"; })), 400,
+       "bad-field"},
       {"drop: number 0", post(pupil(token), Drop([](json& d) { d["number"] = 0; })), 400,
        "bad-field"},
-      {"drop: number 100001", post(pupil(token), Drop([](json& d) { d["number"] = 100001; })),
-       400, "bad-field"},
+      {"drop: number 100001", post(pupil(token), Drop([](json& d) { d["number"] = 100001; })), 400,
+       "bad-field"},
       {"drop: a fraction", post(pupil(token), Drop([](json& d) { d["number"] = 2.5; })), 400,
        "bad-field"},
-      {"drop: past any number",
-       post(pupil(token), R"({"number": 1e400, "height": 300})"), 400, "bad-json"},
+      {"drop: past any number", post(pupil(token), R"({"number": 1e400, "height": 300})"), 400,
+       "bad-json"},
       {"drop: past int64",
        post(pupil(token), Drop([](json& d) { d["began"] = 18446744073709551615ull; })), 400,
        "bad-field"},
@@ -138,25 +140,23 @@ TEST(ClassServerRefuses, EveryHostileRequestWithItsErrorAndStoresNothing) {
        "bad-field"},
       {"drop: distance -1", post(pupil(token), Drop([](json& d) { d["distance"] = -1; })), 400,
        "bad-field"},
-      {"drop: distance 1000", post(pupil(token), Drop([](json& d) { d["distance"] = 1000; })),
-       400, "bad-field"},
+      {"drop: distance 1000", post(pupil(token), Drop([](json& d) { d["distance"] = 1000; })), 400,
+       "bad-field"},
       {"drop: a wrong right distance",
        post(pupil(token), Drop([](json& d) { d["right_distance"] = 260.0; })), 400, "bad-field"},
       {"drop: right distance as text",
-       post(pupil(token), Drop([](json& d) { d["right_distance"] = "258.2"; })), 400,
-       "bad-field"},
+       post(pupil(token), Drop([](json& d) { d["right_distance"] = "258.2"; })), 400, "bad-field"},
       {"drop: hit as text", post(pupil(token), Drop([](json& d) { d["hit"] = "yes"; })), 400,
        "bad-field"},
-      {"drop: hit as 1", post(pupil(token), Drop([](json& d) { d["hit"] = 1; })), 400,
+      {"drop: hit as 1", post(pupil(token), Drop([](json& d) { d["hit"] = 1; })), 400, "bad-field"},
+      {"drop: began before 1970", post(pupil(token), Drop([](json& d) { d["began"] = -1; })), 400,
        "bad-field"},
-      {"drop: began before 1970", post(pupil(token), Drop([](json& d) { d["began"] = -1; })),
-       400, "bad-field"},
       {"drop: latency over a day",
        post(pupil(token), Drop([](json& d) { d["latency_ms"] = 86400001; })), 400, "bad-field"},
       {"drop: variant 1000", post(pupil(token), Drop([](json& d) { d["variant"] = 1000; })), 400,
        "bad-field"},
-      {"drop: an unknown language",
-       post(pupil(token), Drop([](json& d) { d["language"] = "xx"; })), 400, "bad-field"},
+      {"drop: an unknown language", post(pupil(token), Drop([](json& d) { d["language"] = "xx"; })),
+       400, "bad-field"},
       {"drop: a field missing", post(pupil(token), Drop([](json& d) { d.erase("began"); })), 400,
        "bad-field"},
       {"drop: a field more", post(pupil(token), Drop([](json& d) { d["pupil"] = 1; })), 400,
@@ -164,36 +164,57 @@ TEST(ClassServerRefuses, EveryHostileRequestWithItsErrorAndStoresNothing) {
       {"drop: null", post(pupil(token), "null"), 400, "bad-json"},
 
       {"teacher: no key", {"GET", "/api/teacher/lessons", {}, "", ""}, 401, "bad-key"},
-      {"teacher: a wrong key", {"GET", "/api/teacher/lessons", pupil(NewSecret()), "", ""}, 401,
+      {"teacher: a wrong key",
+       {"GET", "/api/teacher/lessons", pupil(NewSecret()), "", ""},
+       401,
        "bad-key"},
       {"teacher: the key cut short",
-       {"GET", "/api/teacher/lessons", pupil(server.key().substr(0, 63)), "", ""}, 401, "bad-key"},
-      {"teacher: a pupil's token", {"GET", "/api/teacher/lessons", pupil(token), "", ""}, 401,
+       {"GET", "/api/teacher/lessons", pupil(server.key().substr(0, 63)), "", ""},
+       401,
        "bad-key"},
-      {"teacher: the feed without a key", {"GET", "/api/teacher/events", {}, "", ""}, 401,
+      {"teacher: a pupil's token",
+       {"GET", "/api/teacher/lessons", pupil(token), "", ""},
+       401,
+       "bad-key"},
+      {"teacher: the feed without a key",
+       {"GET", "/api/teacher/events", {}, "", ""},
+       401,
        "bad-key"},
       {"teacher: a lesson from another site's page",
-       {"POST", "/api/teacher/lessons",
+       {"POST",
+        "/api/teacher/lessons",
         {{"Authorization", "Bearer " + server.key()}, {"Origin", "http://127.0.0.1.evil.example"}},
-        "{}", ""},
-       403, "cross-origin"},
-      {"teacher: a lesson of bad JSON", {"POST", "/api/teacher/lessons", teacher, "{", ""}, 400,
+        "{}",
+        ""},
+       403,
+       "cross-origin"},
+      {"teacher: a lesson of bad JSON",
+       {"POST", "/api/teacher/lessons", teacher, "{", ""},
+       400,
        "bad-json"},
       {"teacher: a title too long",
-       {"POST", "/api/teacher/lessons", teacher, json{{"title", std::string(101, 't')}}.dump(),
-        ""},
-       400, "bad-name"},
+       {"POST", "/api/teacher/lessons", teacher, json{{"title", std::string(101, 't')}}.dump(), ""},
+       400,
+       "bad-name"},
       {"teacher: a class list of numbers",
-       {"POST", "/api/teacher/lessons", teacher, R"({"class_list": [7, 8]})", ""}, 400,
+       {"POST", "/api/teacher/lessons", teacher, R"({"class_list": [7, 8]})", ""},
+       400,
        "bad-field"},
       {"teacher: no such request",
-       {"POST", "/api/teacher/requests/999", teacher, R"({"allow": true})", ""}, 404, "not-found"},
+       {"POST", "/api/teacher/requests/999", teacher, R"({"allow": true})", ""},
+       404,
+       "not-found"},
       {"teacher: a request not numbered",
-       {"POST", "/api/teacher/requests/1%20OR%201=1", teacher, R"({"allow": true})", ""}, 404,
+       {"POST", "/api/teacher/requests/1%20OR%201=1", teacher, R"({"allow": true})", ""},
+       404,
        "not-found"},
       {"teacher: allow as text",
-       {"POST", "/api/teacher/requests/1", teacher, R"({"allow": "yes"})", ""}, 400, "bad-field"},
-      {"teacher: no such lesson", {"GET", "/api/teacher/lessons/12345", teacher, "", ""}, 404,
+       {"POST", "/api/teacher/requests/1", teacher, R"({"allow": "yes"})", ""},
+       400,
+       "bad-field"},
+      {"teacher: no such lesson",
+       {"GET", "/api/teacher/lessons/12345", teacher, "", ""},
+       404,
        "not-found"},
       {"no such address", {"GET", "/api/../../etc/passwd", {}, "", ""}, 404, "not-found"},
   };
@@ -222,7 +243,8 @@ TEST(ClassServerRefuses, MalformedHttpWithoutFallingOver) {
   TempFolder folder;
   ServerProcess server(folder.File("class.sqlite"));
   ASSERT_TRUE(server.started());
-  const std::string post = "POST /api/join HTTP/1.1\r\nHost: h\r\nContent-Type: application/json\r\n";
+  const std::string post =
+      "POST /api/join HTTP/1.1\r\nHost: h\r\nContent-Type: application/json\r\n";
   struct Case {
     const char* what;
     std::string raw;
@@ -234,15 +256,16 @@ TEST(ClassServerRefuses, MalformedHttpWithoutFallingOver) {
       {"an unknown method", "BREW / HTTP/1.1\r\n\r\n", 400},
       {"an unknown version", "GET / HTTP/9.9\r\n\r\n", 400},
       {"a path too long", "GET /" + std::string(10000, 'a') + " HTTP/1.1\r\n\r\n", 414},
-      {"a body too long", post + "Content-Length: 100000\r\n\r\n" + std::string(100000, ' '),
-       413},
-      {"a chunk size that is not hex", post + "Transfer-Encoding: chunked\r\n\r\nZZ\r\n{}\r\n", 400},
+      {"a body too long", post + "Content-Length: 100000\r\n\r\n" + std::string(100000, ' '), 413},
+      {"a chunk size that is not hex", post + "Transfer-Encoding: chunked\r\n\r\nZZ\r\n{}\r\n",
+       400},
       {"chunks past the limit",
-       post + "Transfer-Encoding: chunked\r\n\r\n" + [] {
-         std::string chunks;
-         for (int i = 0; i < 40; ++i) chunks += "400\r\n" + std::string(0x400, 'a') + "\r\n";
-         return chunks + "0\r\n\r\n";
-       }(),
+       post + "Transfer-Encoding: chunked\r\n\r\n" +
+           [] {
+             std::string chunks;
+             for (int i = 0; i < 40; ++i) chunks += "400\r\n" + std::string(0x400, 'a') + "\r\n";
+             return chunks + "0\r\n\r\n";
+           }(),
        413},
   };
   for (const Case& c : cases) {
@@ -278,16 +301,15 @@ TEST(ClassServerRefuses, NothingOfANameAsCodeOrMarkup) {
   int address = 0;
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
-    const Reply joined =
-        server.Send({"POST", "/api/join", {}, JoinBody(name), "127.0.5." + std::to_string(++address)});
+    const Reply joined = server.Send(
+        {"POST", "/api/join", {}, JoinBody(name), "127.0.5." + std::to_string(++address)});
     ASSERT_EQ(joined.status, 200) << joined.body;
     EXPECT_EQ(joined.Json()["pupil"]["name"], name);
   }
   std::vector<std::string> stored;
   const json view = server.LessonView();
   for (const json& pupil : view["pupils"]) stored.push_back(pupil["name"]);
-  EXPECT_EQ(stored, std::vector<std::string>(std::begin(names), std::end(names)))
-      << view.dump();
+  EXPECT_EQ(stored, std::vector<std::string>(std::begin(names), std::end(names))) << view.dump();
 }
 
 TEST(ClassServerRefuses, AFloodFromOneAddressWithRetryAfter) {
@@ -324,8 +346,12 @@ TEST(ClassServerRefuses, OnlyTheTrustedProxysForwardedAddressCounts) {
     std::set<int> seen;
     for (int i = 0; i < 30; ++i) {
       const std::string forwarded = "10.1.1." + std::to_string(vary ? i + 1 : 1);
-      seen.insert(server.Send({"POST", "/api/join", {{"X-Forwarded-For", "6.6.6.6, " + forwarded}},
-                               "{", source})
+      seen.insert(server
+                      .Send({"POST",
+                             "/api/join",
+                             {{"X-Forwarded-For", "6.6.6.6, " + forwarded}},
+                             "{",
+                             source})
                       .status);
     }
     return seen;
@@ -360,10 +386,9 @@ TEST(ClassServerRefuses, ADatabaseItCannotUseWithOneLineAndStatusOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Finished run =
-        RunToEnd({BOMBDROP_CLASS_SERVER, "--port", "0", "--listen", "127.0.0.1", "--database",
-                  c.database},
-                 std::chrono::seconds(20));
+    const Finished run = RunToEnd(
+        {BOMBDROP_CLASS_SERVER, "--port", "0", "--listen", "127.0.0.1", "--database", c.database},
+        std::chrono::seconds(20));
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
     EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
