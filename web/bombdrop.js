@@ -17,6 +17,7 @@
   const controls = document.getElementById("controls");
   const turnHint = document.getElementById("turn-hint");
   const noticeLine = document.getElementById("notice");
+  const classLine = document.getElementById("class-status");
 
   // The picture at its own size; the canvas on the page holds it enlarged by whole factors.
   const base = document.createElement("canvas");
@@ -31,6 +32,7 @@
   let sleeper = null; // ends the program's current sleep
   let framePending = false;
   let ended = false;
+  const dropWatchers = [];
   let touchUsed = false; // the page was touched, or is on a touch screen: keys for fingers
   // A button only just shown is not yet in the page for a screen reader: focus on it goes
   // unheard. It takes the focus a moment later, after the farewell's words have begun.
@@ -84,7 +86,7 @@
     const keysShown = !touchKeys.hidden;
     // On a phone upright the picture is narrow: a line under it suggests turning the phone.
     turnHint.hidden = !(keysShown && height > width && width < 600);
-    const hintHeight = (turnHint.hidden ? 0 : turnHint.offsetHeight) + (noticeLine.hidden ? 0 : noticeLine.offsetHeight);
+    const hintHeight = [turnHint, noticeLine, classLine].reduce((sum, line) => sum + (line.hidden ? 0 : line.offsetHeight), 0);
     // The grid's cells: the keys, the full-screen button, the choice of the language, and after
     // the end the button that starts again, as wide as three keys.
     const cells = (keysShown ? touchKeys.children.length : 0) + (fullScreen.hidden ? 0 : 1) + 1 + (restart.hidden ? 0 : 3);
@@ -202,6 +204,15 @@
       page.waiting = { keysTaken, lastKey, counts, ms, at: performance.now() };
     },
 
+    // Each drop the program has judged, to every script of the page that asked for it with
+    // onDrop (scorm.js, class.js), each unaware of the others.
+    dropJudged(drop) {
+      for (const watcher of dropWatchers) watcher(drop);
+    },
+    onDrop(watcher) {
+      dropWatchers.push(watcher);
+    },
+
     // Work of the page's that may hold the program up (scorm.js): the program asks for it where
     // the pupil does not wait for it, after the frame of the picture it waits at.
     errandsWaiting() {
@@ -218,8 +229,12 @@
 
     // The page's own words in `language` (the program's are its own): the page's and the live
     // region's lang, so that a screen reader takes the voice of the language.
+    wordsOf(language) {
+      return allWords[language] || allWords.ru;
+    },
+
     setLanguage(language) {
-      const words = allWords[language] || allWords.ru;
+      const words = page.wordsOf(language);
       document.documentElement.lang = language;
       document.getElementById("news").lang = language;
       document.getElementById("screen-words").lang = language;
@@ -283,7 +298,10 @@
     const address = new URL(location.href);
     address.searchParams.set("lang", language);
     history.replaceState(history.state, "", address.href);
-    if (ended) {
+    if (!page.launched) {
+      // Before the program's start (the class server's join step): only the page's words change.
+      page.setLanguage(language);
+    } else if (ended) {
       startAgain();
     } else {
       page.leaving = true;

@@ -1,7 +1,7 @@
 // The page as a lesson of a learning platform (a SCORM 1.2 package): the pupil's drops go to the
 // platform's gradebook. The page looks for the platform's run-time (the API object of a window
 // around it) and, where there is none, calls nothing. The program tells the page of each drop
-// that has ended (src/platform/browser/browser.cpp, through Module.bombdrop.dropJudged).
+// that has ended (src/platform/browser/browser.cpp, through Module.bombdrop.dropJudged and its onDrop).
 //
 // One session, however often the pupil starts again: it begins with the page and is finished
 // when the page is left. A platform never holds the program up: the page's calls wait until the
@@ -250,11 +250,11 @@
     if (api) runErrands();
   };
 
-  page.dropJudged = function (drop) {
+  page.onDrop((drop) => {
     if (!api) return;
     errands.push(() => report(drop));
     commitDue = true;
-  };
+  });
 
   window.addEventListener("pagehide", finish);
 

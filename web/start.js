@@ -3,7 +3,9 @@
 // address's, else the one chosen on this browser before, else the learning platform's preference
 // for the pupil, else Russian; a value that is none of the four is passed over. «Начать заново» starts a new
 // instance of the program in the same page: the page, and a learning platform's session with it,
-// go on.
+// go on. A script of the page that must do something first (class.js: the pupil joins the
+// class server's lesson and is given his variant) sets page.beforeLaunch, a promise's maker: the
+// program starts once it resolves. The plain page starts the program at once.
 (function () {
   "use strict";
   const page = window.Module.bombdrop;
@@ -33,7 +35,8 @@
     const language = chosenLanguage();
     page.setLanguage(language);
     const args = ["--language", language];
-    if (asked !== null) {
+    page.launched = true;
+    if (asked !== null && !page.variantFixed) {
       args.push("--variant", asked);
       page.variant = variantNumber(asked);
     } else if (page.ownVariant) {
@@ -53,6 +56,11 @@
     });
   }
 
-  page.launch = launch;
-  launch();
+  page.launch = () => {
+    if (!page.beforeLaunch) return launch();
+    page.launched = false;
+    page.setLanguage(chosenLanguage());
+    page.beforeLaunch().then(launch);
+  };
+  page.launch();
 })();

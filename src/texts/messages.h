@@ -1,8 +1,9 @@
 // The programs' own messages on the command line (their usage, the refusals of their arguments,
-// the failures they report): one catalogue in English and Russian. They follow the language of
-// the screens when --language names one (Russian for ru, English for the others, the catalogue
-// having no more), else the system's: Russian in a Russian locale or on a Russian Windows,
-// English anywhere else. The screens themselves never follow the system.
+// the failures they report): one catalogue in English and Russian, in parts by program
+// (texts/message_parts.h). They follow the language of the screens when --language names one
+// (Russian for ru, English for the others, the catalogue having no more), else the system's:
+// Russian in a Russian locale or on a Russian Windows, English anywhere else. The screens
+// themselves never follow the system.
 #pragma once
 
 #include <cstddef>

@@ -1,0 +1,14 @@
+// Every part of the messages' catalogue: the native programs' builds say them all.
+#include "texts/message_parts.h"
+
+namespace bombdrop {
+
+std::span<const std::span<const MessageEntry>> LinkedMessageParts() {
+  static const std::span<const MessageEntry> parts[] = {
+      kOptionMessages, kWindowUsageMessages, kWindowMessages,
+      kReplayMessages, kDisplayMessages,     kWindowsMessages,
+  };
+  return parts;
+}
+
+}  // namespace bombdrop
