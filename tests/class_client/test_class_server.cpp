@@ -103,7 +103,7 @@ TEST(ClassServer, APupilsDropsReachTheDatabaseOnceThroughAStoppedServer) {
 
   // The server away: the pupil goes on as himself, and his drop is kept.
   {
-    const ReplayResult run = testing::RunInClass("space space down enter type:111 enter type:n",
+    const ReplayResult run = testing::RunInClass("space space down enter type:300 enter type:n",
                                                  address, Language::kRu, 0);
     ASSERT_EQ(run.status, 0) << run.error;
   }
@@ -113,7 +113,7 @@ TEST(ClassServer, APupilsDropsReachTheDatabaseOnceThroughAStoppedServer) {
     // Started again, the program sends what it kept.
     ASSERT_EQ(Pupil(address, "space"), 0);
   }
-  EXPECT_EQ(Distances(database), (std::vector<int>{111, 250, 333}));
+  EXPECT_EQ(Distances(database), (std::vector<int>{250, 300, 333}));
 }
 
 }  // namespace
