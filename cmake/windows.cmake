@@ -98,9 +98,7 @@ endif()
 # teachers' guide.
 install(TARGETS bombdrop bombdrop-class RUNTIME DESTINATION .)
 install(TARGETS bombdrop-replay RUNTIME DESTINATION replay)
-# The page the server gives the pupils, beside it, where it looks first (scripts/web builds it;
-# scripts/windows names it).
-set(BOMBDROP_PAGE_HTML "" CACHE FILEPATH "The page built by scripts/web, served by bombdrop-class")
+# The page the server gives the pupils, beside it, where it looks first.
 if(BOMBDROP_PAGE_HTML)
   install(FILES "${BOMBDROP_PAGE_HTML}" DESTINATION .)
 endif()

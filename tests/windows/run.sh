@@ -3,7 +3,8 @@
 # snapshots held against the Linux runner's byte for byte, what a Windows user gives the runner
 # and sees of it (paths, device names, Notepad's scripts, messages, manifests), and the window
 # program on a virtual X display of its own, typed into as on Linux: the menu and a verdict held
-# against the replay snapshots, the processor time while it waits, the pace of a drop, the close.
+# against the replay snapshots, the processor time while it waits, the pace of a drop, the close;
+# and the class server with a Linux client posting to it (class.sh).
 #
 #   run.sh BUILD_WIN NATIVE_REPLAY CLOSE_WINDOW
 #
@@ -25,7 +26,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source-path=SCRIPTDIR source=../lib/xdisplay.sh
 . "$here/../lib/xdisplay.sh"
 
-for tool in wine wineserver wineboot winepath ctest Xvfb xdotool xprop xwininfo xdpyinfo import convert compare identify cmp iconv; do
+for tool in wine wineserver wineboot winepath ctest Xvfb xdotool xprop xwininfo xdpyinfo import convert compare identify cmp iconv curl python3; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "run.sh: $tool is missing" >&2
     exit 2
@@ -36,9 +37,11 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/bombdrop-wine.XXXXXX")
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset WINEARCH
 xvfb_pid=""
+class_pid=""
 
 cleanup() {
   if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill -9 "$app_pid" 2>/dev/null; fi
+  if [ -n "$class_pid" ] && kill -0 "$class_pid" 2>/dev/null; then kill -9 "$class_pid" 2>/dev/null; fi
   wineserver -k 2>/dev/null
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; fi
   if [ "$failures" -gt 0 ] || [ "${BOMBDROP_WINDOWS_KEEP:-0}" = 1 ]; then
@@ -405,6 +408,10 @@ pace() {
 window_session
 close_during_drop
 pace
+
+# shellcheck source-path=SCRIPTDIR source=class.sh
+. "$here/class.sh"
+class_server
 
 if [ -s "$work/app.log" ]; then
   echo "the program wrote to standard error:"
