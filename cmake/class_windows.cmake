@@ -101,7 +101,7 @@ endforeach()
 
 # --- The server -----------------------------------------------------------------------------
 file(GLOB CLASS_SOURCES CONFIGURE_DEPENDS src/class/*.cpp)
-list(FILTER CLASS_SOURCES EXCLUDE REGEX "/main\\.cpp$")
+list(FILTER CLASS_SOURCES EXCLUDE REGEX "/(main|store_postgres)\\.cpp$")
 add_library(bombdrop_class STATIC ${CLASS_SOURCES})
 target_include_directories(bombdrop_class PUBLIC src)
 target_include_directories(bombdrop_class SYSTEM PUBLIC "${class_include}")

@@ -118,6 +118,8 @@ if(NOT WIN32)
   # Where bombdrop-class looks for it from /usr/bin: ../share/bombdrop/bombdrop.html.
   if(BOMBDROP_PAGE_HTML)
     install(FILES "${BOMBDROP_PAGE_HTML}" DESTINATION "${CMAKE_INSTALL_DATADIR}/bombdrop")
+    install(FILES packaging/lintian-overrides DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides"
+            RENAME bombdrop)
   endif()
   install(FILES "${CMAKE_BINARY_DIR}/packaging/${BOMBDROP_APP_ID}.metainfo.xml"
           DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")

@@ -38,12 +38,13 @@ void ToWire(HttpResponse response, httplib::Response& wire) {
   if (response.events) {
     auto subscription = response.events;
     wire.set_header("X-Accel-Buffering", "no");
-    wire.set_chunked_content_provider(
-        "text/event-stream", [subscription](std::size_t, httplib::DataSink& sink) {
-          const std::string piece = subscription->Next();
-          if (piece.empty()) return false;  // the feed stopped: the stream ends
-          return sink.write(piece.data(), piece.size());
-        });
+    wire.set_chunked_content_provider("text/event-stream",
+                                      [subscription](std::size_t, httplib::DataSink& sink) {
+                                        const std::string piece = subscription->Next();
+                                        if (piece.empty())
+                                          return false;  // the feed stopped: the stream ends
+                                        return sink.write(piece.data(), piece.size());
+                                      });
     return;
   }
   wire.set_content(std::move(response.body), response.content_type);
@@ -70,6 +71,10 @@ HttpListener::~HttpListener() = default;
 
 int HttpListener::Bind(const ListenSettings& settings, std::string& why) {
   if (!settings.tls_certificate.empty() || !settings.tls_key.empty()) {
+#ifdef BOMBDROP_CLASS_NO_TLS
+    why = "this build has no HTTPS: start it without --tls-cert and --tls-key";
+    return -1;
+#else
     auto tls = std::make_unique<httplib::SSLServer>(settings.tls_certificate.c_str(),
                                                     settings.tls_key.c_str());
     if (!tls->is_valid()) {
@@ -77,6 +82,7 @@ int HttpListener::Bind(const ListenSettings& settings, std::string& why) {
       return -1;
     }
     http_ = std::move(tls);
+#endif
   } else {
     http_ = std::make_unique<httplib::Server>();
   }
@@ -116,19 +122,18 @@ int HttpListener::Bind(const ListenSettings& settings, std::string& why) {
   http.Patch(any, handle_body);
   http.Delete(any, handle_body);
   http.Options(any, handle);
-  http.set_error_handler(httplib::Server::HandlerWithResponse(
-      [](const httplib::Request&, httplib::Response& answer) {
-    if (!answer.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-    HttpResponse refusal = ClassServer::Refusal(answer.status, ErrorCode(answer.status),
-                                                "the request could not be read");
-    ClassServer::AddSecurityHeaders(refusal, "default-src 'none'; frame-ancestors 'none'");
-    ToWire(std::move(refusal), answer);
-    return httplib::Server::HandlerResponse::Handled;
-  }));
+  http.set_error_handler(
+      httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& answer) {
+        if (!answer.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        HttpResponse refusal = ClassServer::Refusal(answer.status, ErrorCode(answer.status),
+                                                    "the request could not be read");
+        ClassServer::AddSecurityHeaders(refusal, "default-src 'none'; frame-ancestors 'none'");
+        ToWire(std::move(refusal), answer);
+        return httplib::Server::HandlerResponse::Handled;
+      }));
   http.set_exception_handler(
       [](const httplib::Request&, httplib::Response& answer, std::exception_ptr) {
-        HttpResponse refusal =
-            ClassServer::Refusal(500, "internal", "the server failed to answer");
+        HttpResponse refusal = ClassServer::Refusal(500, "internal", "the server failed to answer");
         ClassServer::AddSecurityHeaders(refusal, "default-src 'none'; frame-ancestors 'none'");
         ToWire(std::move(refusal), answer);
       });

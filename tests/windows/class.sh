@@ -78,12 +78,13 @@ class_server() {
     [ -n "$class_pid" ] && kill -9 "$class_pid" 2>/dev/null
     return
   fi
-  said=$(tr -d '\r' <"$work/class-first.log")
-  key=$(echo "$said" | sed -n 's/.*#key=\([0-9a-f]*\).*/\1/p' | head -n 1)
+  # (sed, not echo: the Windows paths it prints hold backslashes.)
+  key=$(tr -d '\r' <"$work/class-first.log" | sed -n 's/.*#key=\([0-9a-f]*\).*/\1/p' | head -n 1)
   if [ "${#key}" -eq 64 ]; then
     pass "bombdrop-class.exe under wine answers on 127.0.0.1:$class_port and prints the teacher's page with its key"
   else
-    fail "bombdrop-class.exe prints the teacher's page with a key of 64 hex digits: $said"
+    fail "bombdrop-class.exe prints the teacher's page with a key of 64 hex digits"
+    sed 's/^/  /' "$work/class-first.log"
   fi
   if [ "$(class_request GET /)" = 200 ] && grep -q page-of-the-wine-test "$work/answer"; then
     pass "it serves the page beside it"
