@@ -38,13 +38,12 @@ void ToWire(HttpResponse response, httplib::Response& wire) {
   if (response.events) {
     auto subscription = response.events;
     wire.set_header("X-Accel-Buffering", "no");
-    wire.set_chunked_content_provider("text/event-stream",
-                                      [subscription](std::size_t, httplib::DataSink& sink) {
-                                        const std::string piece = subscription->Next();
-                                        if (piece.empty())
-                                          return false;  // the feed stopped: the stream ends
-                                        return sink.write(piece.data(), piece.size());
-                                      });
+    wire.set_chunked_content_provider(
+        "text/event-stream", [subscription](std::size_t, httplib::DataSink& sink) {
+          const std::string piece = subscription->Next();
+          if (piece.empty()) return false;  // the feed stopped: the stream ends
+          return sink.write(piece.data(), piece.size());
+        });
     return;
   }
   wire.set_content(std::move(response.body), response.content_type);
@@ -122,18 +121,19 @@ int HttpListener::Bind(const ListenSettings& settings, std::string& why) {
   http.Patch(any, handle_body);
   http.Delete(any, handle_body);
   http.Options(any, handle);
-  http.set_error_handler(
-      httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& answer) {
-        if (!answer.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        HttpResponse refusal = ClassServer::Refusal(answer.status, ErrorCode(answer.status),
-                                                    "the request could not be read");
-        ClassServer::AddSecurityHeaders(refusal, "default-src 'none'; frame-ancestors 'none'");
-        ToWire(std::move(refusal), answer);
-        return httplib::Server::HandlerResponse::Handled;
-      }));
+  http.set_error_handler(httplib::Server::HandlerWithResponse(
+      [](const httplib::Request&, httplib::Response& answer) {
+    if (!answer.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+    HttpResponse refusal = ClassServer::Refusal(answer.status, ErrorCode(answer.status),
+                                                "the request could not be read");
+    ClassServer::AddSecurityHeaders(refusal, "default-src 'none'; frame-ancestors 'none'");
+    ToWire(std::move(refusal), answer);
+    return httplib::Server::HandlerResponse::Handled;
+  }));
   http.set_exception_handler(
       [](const httplib::Request&, httplib::Response& answer, std::exception_ptr) {
-        HttpResponse refusal = ClassServer::Refusal(500, "internal", "the server failed to answer");
+        HttpResponse refusal =
+            ClassServer::Refusal(500, "internal", "the server failed to answer");
         ClassServer::AddSecurityHeaders(refusal, "default-src 'none'; frame-ancestors 'none'");
         ToWire(std::move(refusal), answer);
       });
