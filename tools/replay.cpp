@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#ifdef BOMBDROP_CLASS_CLIENT
+#include "platform/class_client/class_session.h"
+#endif
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/options.h"
@@ -116,6 +119,17 @@ int Run(const std::vector<std::string>& args) {
   options.keep_snapshots = false;
   options.variant = program.variant;
   options.language = program.language;
+#ifdef BOMBDROP_CLASS_CLIENT
+  if (program.class_server) {
+    // The drops typed are sent before the runner exits, so that a test finds them on the server.
+    constexpr int kSendWaitMs = 10000;
+    options.program = [&program](bombdrop::Backend& backend) {
+      bombdrop::RunProgramInClass(backend, program, kSendWaitMs);
+    };
+  }
+#else
+  if (program.class_server) return Refuse(Say(Message::kClassNotBuiltIn));
+#endif
   const bombdrop::ReplayResult result = bombdrop::RunReplay(*keys, options);
   if (!result.error.empty()) Refuse(result.error);
   return result.status;

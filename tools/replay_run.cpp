@@ -48,7 +48,11 @@ ReplayResult RunReplay(std::string_view tokens, const ReplayOptions& options) {
     StartDisplay(backend);
     SetLanguage(options.language);
     try {
-      RunProgram(options.variant);
+      if (options.program) {
+        options.program(backend);
+      } else {
+        RunProgram(options.variant);
+      }
       result.status = 0;
     } catch (const ProgramEnd& end) {
       result.status = end.status;

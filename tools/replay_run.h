@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -29,6 +30,10 @@ struct ReplayOptions {
   std::int64_t time_limit_us = -1;    // >= 0: the run ends at the first empty poll past it
   int variant = 0;                    // the variant of the task, 0..999 (--variant)
   Language language = Language::kRu;  // the language of the screens' texts (--language)
+  // The program the run drives, when not the plain one (RunProgram of `variant`): the runner's
+  // --class gives the program in a lesson. It is given the back end, which the display draws
+  // through already.
+  std::function<void(Backend&)> program;
 };
 
 ReplayResult RunReplay(std::string_view tokens, const ReplayOptions& options);

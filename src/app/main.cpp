@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "app/scenario.h"
+#ifdef BOMBDROP_CLASS_CLIENT
+#include "platform/class_client/class_session.h"
+#endif
 #include "display/surface.h"
 #include "platform/message_quote.h"
 #include "platform/options.h"
@@ -76,11 +79,17 @@ int main(int argc, char** argv) {
                                  {{"arg", QuotedForMessage(arg, 41, QuoteStyle::kAscii)}})}}));
     }
   }
+#ifndef BOMBDROP_CLASS_CLIENT  // the page joins a lesson by a client of its own
+  if (options.class_server) return Refuse(Say(Message::kClassNotBuiltIn));
+#endif
   SetLanguage(options.language);
   const auto backend = OpenWindowBackend(WindowTitle(options));
   if (!backend) return 1;
   StartDisplay(*backend);
   try {
+#ifdef BOMBDROP_CLASS_CLIENT
+    if (options.class_server) RunProgramInClass(*backend, options);
+#endif
     RunProgram(options.variant);
   } catch (const ProgramEnd& end) {
     return end.status;

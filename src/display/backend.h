@@ -122,6 +122,10 @@ class Backend {
   virtual void DistanceConfirmed() {}
   // That drop has ended (the demonstration's drops are not the pupil's and are not told):
   virtual void DropJudged(const DropRecord&) {}
+
+  // The words beside the picture, never in it: a window shows them as its title (what a lesson's
+  // drops still wait for). A back end without a title takes no notice.
+  virtual void SetCaption(const std::string&) {}
 };
 
 }  // namespace bombdrop

@@ -8,8 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace bombdrop {
@@ -212,14 +214,16 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t ma
   return std::nullopt;
 }
 
-bool WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+namespace {
+
+bool WriteInPlace(const std::string& path, const std::vector<std::uint8_t>& bytes, bool durable) {
   Reason().clear();
   GuardTemporaryFiles();
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   // The temporary name is made exclusively (an existing file or link under it is never opened)
   // and has a length of its own, so that it fits wherever the final name does.
-  static unsigned serial = 0;
+  static std::atomic<unsigned> serial = 0;  // the sender of a lesson's drops writes too
   std::string temporary;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -230,8 +234,51 @@ bool WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& by
   }
   if (fd < 0) return Failed();
   bool ok = WriteAll(fd, bytes.data(), bytes.size());
+  if (durable && ok && fsync(fd) != 0) ok = Failed();
   if (close(fd) != 0 && ok) ok = Failed();
-  return PutInPlace(temporary, path, ok);
+  if (!PutInPlace(temporary, path, ok)) return false;
+  if (!durable) return true;
+  // The new name is on the disk once its folder is.
+  const int folder_fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (folder_fd < 0) return Failed();
+  const bool synced = fsync(folder_fd) == 0 || Failed();
+  close(folder_fd);
+  return synced;
+}
+
+// Makes `path` and the folders above it that are missing, for this user alone.
+bool MakeFolders(const std::string& path) {
+  for (std::size_t at = 1; at <= path.size(); ++at) {
+    if (at < path.size() && path[at] != '/') continue;
+    const std::string part = path.substr(0, at);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return Failed();
+  }
+  return IsWritableFolder(path);
+}
+
+}  // namespace
+
+bool WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  return WriteInPlace(path, bytes, false);
+}
+
+bool WriteWholeFileDurably(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  return WriteInPlace(path, bytes, true);
+}
+
+std::string ProgramDataFolder() {
+  Reason().clear();
+  std::string base;
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') {
+    base = data;
+  } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+    base = std::string(home) + "/.local/share";
+  } else {
+    Failed(ENOENT);
+    return "";
+  }
+  const std::string folder = PathInFolder(base, "bombdrop");
+  return MakeFolders(folder) ? folder : "";
 }
 
 std::string PathInFolder(const std::string& folder, const std::string& name) {

@@ -37,6 +37,16 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t ma
 // A process ended by SIGINT, SIGTERM or SIGHUP while writing removes the temporary file first.
 bool WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
+// WriteWholeFile, and the file's bytes and its new name on the disk before it returns (fsync of
+// the file and of its folder): for what must outlive a power cut, such as the drops a lesson's
+// server has not acknowledged yet.
+bool WriteWholeFileDurably(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+// The program's own data folder, made when missing (with the folders above it): bombdrop/ in
+// $XDG_DATA_HOME, else in ~/.local/share; on Windows %LOCALAPPDATA%\bombdrop. "" when there is
+// none to be had, FileFailureReason() then saying why.
+std::string ProgramDataFolder();
+
 // A folder that exists and in which files can be made.
 bool IsWritableFolder(const std::string& path);
 

@@ -3,6 +3,8 @@
 // ANSI code page and lose such characters. See files.h for who uses them.
 #include <windows.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <string>
 
 #include "platform/files.h"
@@ -140,7 +142,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t ma
   return text;
 }
 
-bool WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+namespace {
+
+bool WriteInPlace(const std::string& path, const std::vector<std::uint8_t>& bytes, bool durable) {
   Reason().clear();
   const std::wstring name = Wide(path);
   if (name.empty()) return Failed(ERROR_INVALID_NAME);
@@ -149,7 +153,7 @@ bool WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& by
   const std::wstring folder = slash == std::wstring::npos ? L"" : name.substr(0, slash + 1);
   // Written beside the file under a name made anew (never an existing file opened) and then put
   // in its place, so that the file is either the old one or the whole new one, never a part.
-  static unsigned serial = 0;
+  static std::atomic<unsigned> serial = 0;  // the sender of a lesson's drops writes too
   std::wstring temporary;
   HANDLE made = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 100 && made == INVALID_HANDLE_VALUE; ++attempt) {
@@ -164,12 +168,47 @@ bool WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& by
   {
     const Handle file{made};
     ok = WriteAll(file.h, bytes.data(), bytes.size());
+    if (durable && ok && !FlushFileBuffers(file.h)) ok = Failed();
   }
   ok = ok && (MoveFileExW(temporary.c_str(), name.c_str(),
                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ||
               Failed());
   if (!ok) DeleteFileW(temporary.c_str());
   return ok;
+}
+
+}  // namespace
+
+bool WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  return WriteInPlace(path, bytes, false);
+}
+
+// MOVEFILE_WRITE_THROUGH returns once the new name is on the disk.
+bool WriteWholeFileDurably(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  return WriteInPlace(path, bytes, true);
+}
+
+std::string ProgramDataFolder() {
+  Reason().clear();
+  const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
+  if (!local || !*local) {
+    Failed(ERROR_PATH_NOT_FOUND);
+    return "";
+  }
+  std::wstring folder = local;
+  if (!NeedsSeparator(folder)) folder.pop_back();
+  folder += L"\\bombdrop";
+  if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+    Failed();
+    return "";
+  }
+  const int size = WideCharToMultiByte(CP_UTF8, 0, folder.data(), static_cast<int>(folder.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string utf8(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+  if (size > 0)
+    WideCharToMultiByte(CP_UTF8, 0, folder.data(), static_cast<int>(folder.size()), utf8.data(),
+                        size, nullptr, nullptr);
+  return utf8;
 }
 
 bool IsWritableFolder(const std::string& path) {

@@ -56,6 +56,48 @@ void ChooseMessageLanguage(const std::vector<std::string>& args) {
   SetMessageLanguage(MessageLanguageOfSystem());
 }
 
+std::string ClassAddress::Url() const {
+  return "http://" + host + ":" + std::to_string(port);
+}
+
+std::optional<ClassAddress> ClassAddressFromText(std::string_view text, std::string& refusal) {
+  const auto refuse = [&](Message why) -> std::optional<ClassAddress> {
+    refusal = Say(why, {{"value", QuotedForMessage(text, 80, QuoteStyle::kAscii)}});
+    return std::nullopt;
+  };
+  constexpr std::string_view kHttp = "http://", kHttps = "https://";
+  if (text.substr(0, kHttps.size()) == kHttps) return refuse(Message::kClassNoTls);
+  if (text.substr(0, kHttp.size()) != kHttp) return refuse(Message::kBadClassAddress);
+  std::string_view rest = text.substr(kHttp.size());
+  if (!rest.empty() && rest.back() == '/') rest.remove_suffix(1);
+  const std::size_t colon = rest.find(':');
+  const std::string_view host = rest.substr(0, colon);
+  // A name of the DNS's letters: no user, path, query or IPv6 brackets, nothing a file name of
+  // the kept state or an HTTP header could be led astray by.
+  if (host.empty() || host.size() > 253 || host.front() == '.' || host.front() == '-')
+    return refuse(Message::kBadClassAddress);
+  ClassAddress address;
+  for (const char c : host) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter && !(c >= '0' && c <= '9') && c != '.' && c != '-')
+      return refuse(Message::kBadClassAddress);
+    address.host += letter ? static_cast<char>(c | 0x20) : c;
+  }
+  address.port = kClassDefaultPort;
+  if (colon != std::string_view::npos) {
+    const std::string_view port = rest.substr(colon + 1);
+    if (port.empty() || port.size() > 5) return refuse(Message::kBadClassAddress);
+    int value = 0;
+    for (const char c : port) {
+      if (c < '0' || c > '9') return refuse(Message::kBadClassAddress);
+      value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > 65535) return refuse(Message::kBadClassAddress);
+    address.port = value;
+  }
+  return address;
+}
+
 OptionTaken TakeProgramOption(const std::vector<std::string>& args, std::size_t at,
                               ProgramOptions& options, std::string& refusal) {
   const std::string& name = args[at];
@@ -72,6 +114,16 @@ OptionTaken TakeProgramOption(const std::vector<std::string>& args, std::size_t 
     }
     options.language = *language;
     options.language_given = true;
+    return OptionTaken::kTaken;
+  }
+  if (name == "--class") {
+    if (at + 1 >= args.size()) {
+      refusal = Say(Message::kNoClassAddress, {{"option", name}});
+      return OptionTaken::kRefused;
+    }
+    std::optional<ClassAddress> address = ClassAddressFromText(args[at + 1], refusal);
+    if (!address) return OptionTaken::kRefused;
+    options.class_server = std::move(address);
     return OptionTaken::kTaken;
   }
   if (name != "--variant") return OptionTaken::kNotOurs;

@@ -14,10 +14,20 @@
 
 namespace bombdrop {
 
+// The address of a lesson's server (bombdrop-class) as --class gives it: http://HOST[:PORT].
+struct ClassAddress {
+  std::string host;  // a name or an IPv4 address, in lower case
+  int port = 0;
+  // "http://HOST:PORT", the form every use of the address writes.
+  std::string Url() const;
+};
+
 struct ProgramOptions {
   Language language = Language::kRu;  // the program as it always was
   bool language_given = false;        // --language named it: the messages follow it too
   int variant = 0;                    // 0: the program as it always was
+  // --class: the pupil joins the lesson of that server and his drops are sent to it.
+  std::optional<ClassAddress> class_server{};
 };
 
 // The language named by `text`, exactly as the options write it ("ru", "uk", "be", "en"), or
@@ -34,6 +44,13 @@ std::span<const LanguageName> LanguageNames();
 
 // The variant named by `text`: a whole number 0..999 in plain decimal digits, or nothing.
 std::optional<int> VariantFromText(std::string_view text);
+
+// The lesson's server named by `text`: "http://", a host name or IPv4 address of letters,
+// digits, dots and hyphens, then ":PORT" (1..65535; 8866 when not given) and at most a "/". On
+// anything else nothing, and `refusal` says why.
+std::optional<ClassAddress> ClassAddressFromText(std::string_view text, std::string& refusal);
+// The port a lesson's server listens on unless told otherwise.
+constexpr int kClassDefaultPort = 8866;
 
 enum class OptionTaken {
   kNotOurs,  // args[at] is no shared option: the caller's own, or unknown to it

@@ -32,20 +32,41 @@ constexpr Entry kMessages[] = {
      "вариант — целое число от 0 до 999, а не {value}"},
     {Message::kNoVariant, "no value after {option} (a whole number from 0 to 999)",
      "нет значения после {option} (целое число от 0 до 999)"},
+    {Message::kNoClassAddress, "no value after {option} (the lesson's address, http://HOST:8866)",
+     "нет значения после {option} (адрес урока, http://КОМПЬЮТЕР:8866)"},
+    {Message::kBadClassAddress,
+     "the lesson's address is http://HOST or http://HOST:PORT (a name or an IPv4 address of "
+     "letters, digits, dots and hyphens, a port from 1 to 65535), not {value}",
+     "адрес урока — http://КОМПЬЮТЕР или http://КОМПЬЮТЕР:ПОРТ (имя или IPv4-адрес из латинских "
+     "букв, цифр, точек и дефисов, порт от 1 до 65535), а не {value}"},
+    {Message::kClassNoTls, "this build speaks to a lesson's server over http:// only, not {value}",
+     "эта сборка соединяется с сервером урока только по http://, а не {value}"},
+    {Message::kClassCannotKeep, "bombdrop: cannot keep the lesson's drops in {path}",
+     "bombdrop: не удаётся сохранять броски урока в {path}"},
+    {Message::kClassDamaged,
+     "bombdrop: the lesson's file {path} is damaged; kept as {moved}, the pupil joins anew",
+     "bombdrop: файл урока {path} повреждён; он сохранён как {moved}, ученик входит заново"},
+    {Message::kClassNotBuiltIn,
+     "this build cannot join a lesson (--class): the Linux window from the Debian package can",
+     "эта сборка не умеет входить на урок (--class): это умеет окно Linux из пакета Debian"},
     {Message::kOptionsUsage,
      "  --language L the language of the screens: ru (the default), uk, be or en\n"
      "  --variant N  the variant of the task, 1 to 999: each starts at heights of its own, the\n"
-     "               same ones at every start; 0 (the default) is the task as it always was\n",
+     "               same ones at every start; 0 (the default) is the task as it always was\n"
+     "  --class URL  join the lesson of a teacher's computer (http://HOST:8866): the name is\n"
+     "               asked once, the variant is the lesson's, each drop is sent to the teacher\n",
      "  --language L язык текстов на экране: ru (по умолчанию), uk, be или en\n"
      "  --variant N  вариант задания, от 1 до 999: каждый начинается со своих высот, при\n"
-     "               каждом запуске одних и тех же; 0 (по умолчанию) — задание как всегда\n"},
+     "               каждом запуске одних и тех же; 0 (по умолчанию) — задание как всегда\n"
+     "  --class URL  войти на урок компьютера учителя (http://КОМПЬЮТЕР:8866): имя\n"
+     "               спрашивается один раз, вариант даёт урок, каждый бросок уходит учителю\n"},
     {Message::kWindowUsage,
-     "Usage: bombdrop [--language L] [--variant N]\n"
+     "Usage: bombdrop [--language L] [--variant N] [--class URL]\n"
      "       bombdrop --help | --version\n"
      "\n"
      "Opens the window of «Задание 5», a school physics task: a bomber at one of five\n"
      "heights, a tank, and the distance S at which a released bomb hits it. The program is\n",
-     "Использование: bombdrop [--language L] [--variant N]\n"
+     "Использование: bombdrop [--language L] [--variant N] [--class URL]\n"
      "               bombdrop --help | --version\n"
      "\n"
      "Открывает окно «Задание 5» — школьной задачи по физике: бомбардировщик на одной из пяти\n"

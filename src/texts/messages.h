@@ -26,6 +26,12 @@ enum class Message {
   kNoLanguage,         // {option}
   kBadVariant,         // {value}
   kNoVariant,          // {option}
+  kNoClassAddress,     // {option}
+  kBadClassAddress,    // {value}
+  kClassNoTls,         // {value}
+  kClassCannotKeep,    // {path}
+  kClassDamaged,       // {path} {moved}
+  kClassNotBuiltIn,
   kOptionsUsage,
   // The window
   kWindowUsage,

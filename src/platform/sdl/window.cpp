@@ -154,6 +154,10 @@ class WindowBackend : public PacedWindow {
 
   void AwaitStopKey(const Surface& surface) override;
   [[noreturn]] void End(int status, const Surface& surface) override;
+  void SetCaption(const std::string& caption) override {
+    SDL_SetWindowTitle(window_, caption.c_str());
+    x11::SetLegacyTitle(caption.c_str());
+  }
 
  private:
   std::int64_t NowUs() override;

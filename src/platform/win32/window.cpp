@@ -108,6 +108,9 @@ class Win32Backend : public PacedWindow {
 
   void AwaitStopKey(const Surface& surface) override;
   [[noreturn]] void End(int status, const Surface& surface) override;
+  void SetCaption(const std::string& caption) override {
+    if (window_) SetWindowTextW(window_, WideText(caption).c_str());
+  }
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l);
