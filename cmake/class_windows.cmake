@@ -5,10 +5,9 @@
 #   it into the build folder, where its checksum is held against this one before anything of it
 #   is unpacked, and only the two files are;
 # - cpp-httplib, which Debian builds split into a header and a shared library, comes as its
-#   single header from Debian's own source package of the same version as the installed
-#   libcpp-httplib-dev, Debian's patches applied (cmake/debian_source.sh); nlohmann-json's
-#   headers are copied from nlohmann-json3-dev. The cross compiler sees an include folder of
-#   the build's holding just those, never /usr/include, whose headers are the Linux system's;
+#   single header (cmake/httplib_single.cmake); nlohmann-json's headers are copied from
+#   nlohmann-json3-dev. The cross compiler sees include folders of the build's holding just
+#   those, never /usr/include, whose headers are the Linux system's;
 # - without libpq and OpenSSL for mingw, the Windows server keeps its data in SQLite alone and
 #   speaks plain HTTP: BOMBDROP_CLASS_NO_POSTGRESQL and BOMBDROP_CLASS_NO_TLS tell its code,
 #   which then refuses a postgresql:// database and --tls-* with a message saying so.
@@ -73,22 +72,7 @@ target_compile_definitions(bombdrop_sqlite3 PRIVATE SQLITE_THREADSAFE=1 SQLITE_O
 target_compile_options(bombdrop_sqlite3 PRIVATE -O2 -w)
 
 # --- cpp-httplib and nlohmann-json: headers only ------------------------------------------------
-execute_process(COMMAND dpkg-query -W -f=\${source:Version} libcpp-httplib-dev
-                OUTPUT_VARIABLE httplib_version RESULT_VARIABLE status)
-if(NOT status EQUAL 0 OR httplib_version STREQUAL "")
-  message(FATAL_ERROR "libcpp-httplib-dev is not installed: its version names the source taken")
-endif()
-set(httplib_tree "${third_party}/cpp-httplib-${httplib_version}")
-if(NOT EXISTS "${httplib_tree}/source/httplib.h")
-  execute_process(
-    COMMAND sh "${CMAKE_SOURCE_DIR}/cmake/debian_source.sh" cpp-httplib "${httplib_version}"
-            "${httplib_tree}"
-    RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "Debian's source of cpp-httplib ${httplib_version} could not be had")
-  endif()
-endif()
-file(COPY_FILE "${httplib_tree}/source/httplib.h" "${class_include}/httplib.h" ONLY_IF_DIFFERENT)
+include(cmake/httplib_single.cmake)
 file(GLOB_RECURSE json_headers RELATIVE /usr/include /usr/include/nlohmann/*.hpp)
 if(NOT json_headers)
   message(FATAL_ERROR "nlohmann/json.hpp is missing: install Debian's nlohmann-json3-dev.")
@@ -104,7 +88,8 @@ file(GLOB CLASS_SOURCES CONFIGURE_DEPENDS src/class/*.cpp)
 list(FILTER CLASS_SOURCES EXCLUDE REGEX "/(main|store_postgres)\\.cpp$")
 add_library(bombdrop_class STATIC ${CLASS_SOURCES})
 target_include_directories(bombdrop_class PUBLIC src)
-target_include_directories(bombdrop_class SYSTEM PUBLIC "${class_include}")
+target_include_directories(bombdrop_class SYSTEM PUBLIC "${BOMBDROP_HTTPLIB_SINGLE_DIR}"
+                           "${class_include}")
 # Windows 7 and later, as the manifests name (httplib needs Vista's sockets at least).
 target_compile_definitions(bombdrop_class PUBLIC BOMBDROP_CLASS_NO_POSTGRESQL BOMBDROP_CLASS_NO_TLS
                            _WIN32_WINNT=0x0601)

@@ -42,28 +42,45 @@ add_custom_command(
   DEPENDS "${CMAKE_SOURCE_DIR}/cmake/runtime_libraries.sh" "${BOMBDROP_SDL2_STATIC}"
   COMMENT "Writing the stand-ins of SDL2's shared libraries")
 
+# cpp-httplib compiled in from its single header (cmake/httplib_single.cmake), as Debian's
+# libcpp-httplib.so is not to be had on such a computer: into the pupil's client of the two
+# programs, and into the server.
+include(cmake/httplib_single.cmake)
+add_library(bombdrop_class_client_linux STATIC EXCLUDE_FROM_ALL ${CLASS_CLIENT_SOURCES})
+target_include_directories(bombdrop_class_client_linux PRIVATE src)
+target_include_directories(bombdrop_class_client_linux SYSTEM BEFORE PRIVATE
+                           "${BOMBDROP_HTTPLIB_SINGLE_DIR}")
+target_link_libraries(bombdrop_class_client_linux PRIVATE nlohmann_json::nlohmann_json)
+
 add_executable(bombdrop-linux src/app/main.cpp "${runtime_source}")
 target_include_directories(bombdrop-linux PRIVATE src)
+target_compile_definitions(bombdrop-linux PRIVATE BOMBDROP_CLASS_CLIENT)
 target_link_libraries(bombdrop-linux PRIVATE
-  "$<TARGET_FILE:bombdrop_sdl>" "$<TARGET_FILE:bombdrop_platform>" "$<TARGET_FILE:bombdrop_core>"
+  "$<TARGET_FILE:bombdrop_class_client_linux>" "$<TARGET_FILE:bombdrop_sdl>"
+  "$<TARGET_FILE:bombdrop_platform>" "$<TARGET_FILE:bombdrop_core>"
   "${BOMBDROP_SDL2_STATIC}" m dl pthread rt)
-add_dependencies(bombdrop-linux bombdrop_sdl)
+add_dependencies(bombdrop-linux bombdrop_sdl bombdrop_class_client_linux)
 add_executable(bombdrop-replay-linux tools/replay.cpp)
 target_include_directories(bombdrop-replay-linux PRIVATE src tools)
+target_compile_definitions(bombdrop-replay-linux PRIVATE BOMBDROP_CLASS_CLIENT)
 target_link_libraries(bombdrop-replay-linux PRIVATE
-  "$<TARGET_FILE:bombdrop_replay_run>" "$<TARGET_FILE:bombdrop_headless>"
-  "$<TARGET_FILE:bombdrop_platform>" "$<TARGET_FILE:bombdrop_core>"
-  "${BOMBDROP_PNG_STATIC}" "${BOMBDROP_ZLIB_STATIC}" m)
-add_dependencies(bombdrop-replay-linux bombdrop_replay_run)
-# The class server with Debian's static SQLite and OpenSSL. libpq is left out: its static
-# library asks for Kerberos and LDAP, which no desktop need have; a school server that keeps its
-# lessons in PostgreSQL runs the package's bombdrop-class.
+  "$<TARGET_FILE:bombdrop_class_client_linux>" "$<TARGET_FILE:bombdrop_replay_run>"
+  "$<TARGET_FILE:bombdrop_headless>" "$<TARGET_FILE:bombdrop_platform>"
+  "$<TARGET_FILE:bombdrop_core>" "${BOMBDROP_PNG_STATIC}" "${BOMBDROP_ZLIB_STATIC}" m pthread)
+add_dependencies(bombdrop-replay-linux bombdrop_replay_run bombdrop_class_client_linux)
+# The class server with Debian's static SQLite and OpenSSL. libpq is left out: Debian's libpq.a
+# asks for static Kerberos, LDAP and PostgreSQL's own common libraries, which Debian does not
+# ship, and their shared ones no desktop need have; a school server that keeps its lessons in
+# PostgreSQL runs the package's bombdrop-class.
 find_library(BOMBDROP_SQLITE_STATIC NAMES libsqlite3.a REQUIRED)
 find_library(BOMBDROP_SSL_STATIC NAMES libssl.a REQUIRED)
 find_library(BOMBDROP_CRYPTO_STATIC NAMES libcrypto.a REQUIRED)
-add_executable(bombdrop-class-linux src/class/main.cpp ${CLASS_SOURCES})
+set(CLASS_SERVER_LINUX_SOURCES ${CLASS_SOURCES})
+list(FILTER CLASS_SERVER_LINUX_SOURCES EXCLUDE REGEX "/store_postgres\\.cpp$")
+add_executable(bombdrop-class-linux src/class/main.cpp ${CLASS_SERVER_LINUX_SOURCES})
 target_include_directories(bombdrop-class-linux PRIVATE src)
-target_include_directories(bombdrop-class-linux SYSTEM PRIVATE "${HTTPLIB_INCLUDE_DIR}")
+target_include_directories(bombdrop-class-linux SYSTEM BEFORE PRIVATE
+                           "${BOMBDROP_HTTPLIB_SINGLE_DIR}")
 target_compile_definitions(bombdrop-class-linux PRIVATE BOMBDROP_CLASS_NO_POSTGRESQL
                            CPPHTTPLIB_OPENSSL_SUPPORT)
 target_link_libraries(bombdrop-class-linux PRIVATE

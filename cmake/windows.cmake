@@ -46,18 +46,19 @@ target_link_libraries(bombdrop_win32 PUBLIC bombdrop_platform user32 gdi32 winmm
 target_compile_definitions(bombdrop_win32 PRIVATE UNICODE _UNICODE)
 add_library(bombdrop_window ALIAS bombdrop_win32)
 
+# The class server, a console program: its addresses and messages show in the console, and
+# closing that console stops it. Then the pupil's client, which takes the server's libraries.
+include(cmake/class_windows.cmake)
+include(cmake/class_client.cmake)
+
 add_executable(bombdrop WIN32 src/app/main.cpp "${BOMBDROP_RESOURCE_DIR}/bombdrop.rc")
-target_link_libraries(bombdrop PRIVATE bombdrop_window)
+target_link_libraries(bombdrop PRIVATE bombdrop_window bombdrop_class_client)
 
 # A console program: its messages reach the console it runs in. Its arguments come as UTF-16
 # through wmain.
 add_executable(bombdrop-replay tools/replay.cpp "${BOMBDROP_RESOURCE_DIR}/bombdrop-replay.rc")
-target_link_libraries(bombdrop-replay PRIVATE bombdrop_replay_run)
+target_link_libraries(bombdrop-replay PRIVATE bombdrop_replay_run bombdrop_class_client)
 target_link_options(bombdrop-replay PRIVATE -municode)
-
-# The class server, a console program: its addresses and messages show in the console, and
-# closing that console stops it.
-include(cmake/class_windows.cmake)
 
 option(BOMBDROP_TESTS "Build the tests" ON)
 if(BOMBDROP_TESTS)

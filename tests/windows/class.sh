@@ -10,16 +10,23 @@ class_free_port() {
   python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
+# The teacher's key, from the address of the teacher's page the server printed in $1.
+class_key() {
+  tr -d '\r' <"$1" | sed -n 's/.*#key=\([0-9a-f]*\).*/\1/p' | head -n 1
+}
+
 # One field of the JSON on standard input, by a Python expression on `d`.
 class_json() {
   python3 -c 'import json, sys; d = json.load(sys.stdin); print(eval(sys.argv[1]))' "$1" 2>/dev/null
 }
 
-# Starts the server in $class_dir on $class_port with the database $class_db; its output goes to
-# $work/class-$1.log. Status 1 when it does not answer within 60 s (wine's first start is slow).
+# Starts a server, the command after $1, on $class_port with the database $class_db; its output
+# goes to $work/class-$1.log. Status 1 when it does not answer within 60 s (wine's first start
+# is slow).
 class_start() {
-  wine "$class_dir/bombdrop-class.exe" --listen 127.0.0.1 --port "$class_port" \
-    --database "$class_db" >"$work/class-$1.log" 2>&1 </dev/null &
+  class_log="$work/class-$1.log"
+  shift
+  "$@" --listen 127.0.0.1 --port "$class_port" --database "$class_db" >"$class_log" 2>&1 </dev/null &
   class_pid=$!
   tries=0
   until curl -fsS -o /dev/null "http://127.0.0.1:$class_port/api/lesson" 2>/dev/null; do
@@ -72,14 +79,14 @@ class_server() {
     >"$class_dir/bombdrop.html"
   class_port=$(class_free_port)
   class_db=$(winepath -w "$class_dir/lesson.sqlite" 2>/dev/null)
-  if ! class_start first; then
+  if ! class_start first wine "$class_dir/bombdrop-class.exe"; then
     fail "bombdrop-class.exe under wine answers on 127.0.0.1:$class_port"
     sed 's/^/  /' "$work/class-first.log"
     [ -n "$class_pid" ] && kill -9 "$class_pid" 2>/dev/null
     return
   fi
   # (sed, not echo: the Windows paths it prints hold backslashes.)
-  key=$(tr -d '\r' <"$work/class-first.log" | sed -n 's/.*#key=\([0-9a-f]*\).*/\1/p' | head -n 1)
+  key=$(class_key "$work/class-first.log")
   if [ "${#key}" -eq 64 ]; then
     pass "bombdrop-class.exe under wine answers on 127.0.0.1:$class_port and prints the teacher's page with its key"
   else
@@ -139,7 +146,7 @@ TABLE
   else
     fail "Ctrl+C stops it with status 0 (status $class_status)"
   fi
-  if class_start again; then
+  if class_start again wine "$class_dir/bombdrop-class.exe"; then
     class_request GET "/api/teacher/lessons/$lesson" "" "$key" >"$work/status"
     seen=$(class_json '[(x["number"], x["distance"]) for x in d["drops"]] == [(1, 333)]' <"$work/answer")
     if [ "$(cat "$work/status")" = 200 ] && [ "$seen" = True ]; then
@@ -174,4 +181,40 @@ TABLE
   else
     fail "PostgreSQL databases and HTTPS are refused saying so:$wrong"
   fi
+}
+
+# The Windows program as a pupil: bombdrop-replay.exe --class joins a Linux bombdrop-class on a
+# free port of 127.0.0.1, is typed a name and two drops, and waits for them to be sent; the
+# teacher's side then has that pupil with exactly those drops, and a second run sends nothing
+# again.
+class_pupil() {
+  pupil_dir="$work/pupil"
+  mkdir "$pupil_dir"
+  class_port=$(class_free_port)
+  class_db="$pupil_dir/lesson.sqlite"
+  if ! class_start linux "$native_class"; then
+    fail "the Linux bombdrop-class answers on 127.0.0.1:$class_port"
+    sed 's/^/  /' "$work/class-linux.log"
+    return
+  fi
+  key=$(class_key "$work/class-linux.log")
+  address="http://127.0.0.1:$class_port"
+  # Intro, title, the short statement, S = 333; again at a new height, S = 250; the menu.
+  wine "$build/bombdrop-replay.exe" --class "$address" --keys \
+    "type:Anna enter space space down enter type:333 enter type:y type:250 enter type:n" \
+    >"$work/pupil.log" 2>&1 </dev/null
+  first=$?
+  wine "$build/bombdrop-replay.exe" --class "$address" --keys "space" >>"$work/pupil.log" 2>&1 </dev/null
+  again=$?
+  class_request GET /api/teacher/lessons "" "$key" >/dev/null
+  lesson=$(class_json 'd["current"]' <"$work/answer")
+  class_request GET "/api/teacher/lessons/$lesson" "" "$key" >"$work/status"
+  seen=$(class_json '[p["name"] for p in d["pupils"]] == ["Anna"] and sorted(x["distance"] for x in d["drops"]) == [250, 333]' <"$work/answer")
+  if [ "$first" = 0 ] && [ "$again" = 0 ] && [ "$seen" = True ]; then
+    pass "bombdrop-replay.exe --class joins a Linux bombdrop-class and its two drops reach it, once"
+  else
+    fail "bombdrop-replay.exe --class: its drops reach the server (status $first, $again): $(head -c 400 "$work/answer")"
+    tr -d '\r' <"$work/pupil.log" | sed 's/^/  /'
+  fi
+  class_stop
 }

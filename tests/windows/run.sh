@@ -4,24 +4,27 @@
 # and sees of it (paths, device names, Notepad's scripts, messages, manifests), and the window
 # program on a virtual X display of its own, typed into as on Linux: the menu and a verdict held
 # against the replay snapshots, the processor time while it waits, the pace of a drop, the close;
-# and the class server with a Linux client posting to it (class.sh).
+# and the class server with a Linux client posting to it, and the Windows replay runner as a
+# pupil of a Linux class server (class.sh).
 #
-#   run.sh BUILD_WIN NATIVE_REPLAY CLOSE_WINDOW
+#   run.sh BUILD_WIN NATIVE_REPLAY CLOSE_WINDOW NATIVE_CLASS
 #
 # BUILD_WIN is the cross build folder (cmake/mingw-w64.cmake), NATIVE_REPLAY the Linux
-# bombdrop-replay, CLOSE_WINDOW the helper that closes a window as a window manager does. The
+# bombdrop-replay, CLOSE_WINDOW the helper that closes a window as a window manager does,
+# NATIVE_CLASS the Linux bombdrop-class. The
 # wine prefix and the display are made in a temporary folder and taken down at the end. Exit
 # status 0 when everything holds, 1 when something does not (the pictures and logs are kept
 # then), 2 when a tool is missing.
 set -u
 
-if [ $# -ne 3 ]; then
-  echo "usage: run.sh BUILD_WIN NATIVE_REPLAY CLOSE_WINDOW" >&2
+if [ $# -ne 4 ]; then
+  echo "usage: run.sh BUILD_WIN NATIVE_REPLAY CLOSE_WINDOW NATIVE_CLASS" >&2
   exit 2
 fi
 build=$(cd "$1" && pwd)
 native_replay=$2
 closer=$3
+native_class=$4
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source-path=SCRIPTDIR source=../lib/xdisplay.sh
 . "$here/../lib/xdisplay.sh"
@@ -412,6 +415,7 @@ pace
 # shellcheck source-path=SCRIPTDIR source=class.sh
 . "$here/class.sh"
 class_server
+class_pupil
 
 if [ -s "$work/app.log" ]; then
   echo "the program wrote to standard error:"
