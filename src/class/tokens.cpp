@@ -2,8 +2,9 @@
 
 #ifdef _WIN32
 // No OpenSSL for mingw: the system's own random numbers and SHA-256 (bcrypt).
-#include <bcrypt.h>
 #include <windows.h>
+// bcrypt.h takes its types from windows.h, which comes first.
+#include <bcrypt.h>
 #else
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
