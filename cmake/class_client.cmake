@@ -1,18 +1,25 @@
 # bombdrop_class_client: the native program's and the replay runner's side of a lesson's server
 # (src/platform/class_client/: the join screen, the pupil's kept drops, their sender), HTTP
-# through Debian's cpp-httplib and JSON through nlohmann-json. The page has a client of its own
-# and never links this. Debian's cpp-httplib is a shared library with a header of declarations
-# only, which neither mingw nor the Linux archive (for computers with nothing installed) can
-# take: those builds leave BOMBDROP_CLASS_CLIENT undefined, and their --class is refused.
+# through cpp-httplib and JSON through nlohmann-json. The page has a client of its own and never
+# links this. The Linux build links Debian's libcpp-httplib.so; the Windows build, which cannot,
+# compiles cpp-httplib's single header in (cmake/httplib_single.cmake, whose folder
+# cmake/class_windows.cmake has put ahead with nlohmann-json's), as does the Linux archive for
+# its own programs (cmake/linux_archive.cmake, from CLASS_CLIENT_SOURCES).
+file(GLOB CLASS_CLIENT_SOURCES CONFIGURE_DEPENDS src/platform/class_client/*.cpp)
+add_library(bombdrop_class_client STATIC ${CLASS_CLIENT_SOURCES})
+target_compile_definitions(bombdrop_class_client PUBLIC BOMBDROP_CLASS_CLIENT)
+if(WIN32)
+  target_include_directories(bombdrop_class_client SYSTEM PRIVATE "${BOMBDROP_HTTPLIB_SINGLE_DIR}"
+                             "${class_include}")
+  target_compile_definitions(bombdrop_class_client PRIVATE _WIN32_WINNT=0x0601)
+  target_link_libraries(bombdrop_class_client PUBLIC bombdrop_platform ws2_32)
+  return()  # its tests run on Linux; tests/windows/class.sh runs the Windows client
+endif()
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-
-file(GLOB CLASS_CLIENT_SOURCES CONFIGURE_DEPENDS src/platform/class_client/*.cpp)
-add_library(bombdrop_class_client STATIC ${CLASS_CLIENT_SOURCES})
 target_link_libraries(bombdrop_class_client PUBLIC bombdrop_platform Threads::Threads
                       PRIVATE PkgConfig::HTTPLIB nlohmann_json::nlohmann_json)
-target_compile_definitions(bombdrop_class_client PUBLIC BOMBDROP_CLASS_CLIENT)
 
 # The class client's tests: the kept file, the address, the join screen as replay runs, and the
 # whole way to a real bombdrop-class (cmake/class.cmake builds it) and its database.

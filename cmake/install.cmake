@@ -1,7 +1,9 @@
 # Installation as Debian users expect it, and the Debian package made from it by CPack:
 #   cmake --install build --prefix /usr      or      cpack --config build/CPackConfig.cmake
-# The two programs, the desktop entry, the hicolor icons, the AppStream metadata, the manual
-# pages (bombdrop's also in Russian) and, in the documentation folder, the copyright file, the
+# The three programs, the desktop entries (the program's, and the class server's, which starts
+# it in a terminal and opens the teacher's page), the hicolor icons, the AppStream metadata,
+# the manual pages (bombdrop's and bombdrop-class's also in Russian), the page the class server
+# serves (BOMBDROP_PAGE_HTML) and, in the documentation folder, the copyright file, the
 # changelog and the teachers' guide.
 
 include(GNUInstallDirs)
@@ -68,7 +70,9 @@ if(NOT WIN32)
   set(BOMBDROP_GZIPPED "${CMAKE_BINARY_DIR}/gzipped")
   set(BOMBDROP_GZIP_OUTPUTS)
   # The manual pages name the version of project() at their head.
-  foreach(page man/bombdrop.1 man/bombdrop-replay.1 man/ru/bombdrop.1)
+  set(man_pages man/bombdrop.1 man/bombdrop-replay.1 man/bombdrop-class.1 man/ru/bombdrop.1
+                man/ru/bombdrop-class.1)
+  foreach(page IN LISTS man_pages)
     configure_file("packaging/${page}.in" "${CMAKE_BINARY_DIR}/packaging/${page}" @ONLY)
   endforeach()
   configure_file(packaging/changelog "${CMAKE_BINARY_DIR}/packaging/changelog" @ONLY)
@@ -82,7 +86,7 @@ if(NOT WIN32)
   file(WRITE "${CMAKE_BINARY_DIR}/packaging/${BOMBDROP_APP_ID}.metainfo.xml" "${metainfo}")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
                "${CMAKE_SOURCE_DIR}/packaging/${BOMBDROP_APP_ID}.metainfo.xml")
-  foreach(source man/bombdrop.1 man/bombdrop-replay.1 man/ru/bombdrop.1 changelog)
+  foreach(source IN LISTS man_pages ITEMS changelog)
     set(input "${CMAKE_BINARY_DIR}/packaging/${source}")
     set(output "${BOMBDROP_GZIPPED}/${source}.gz")
     get_filename_component(folder "${output}" DIRECTORY)
@@ -98,25 +102,32 @@ if(NOT WIN32)
 
   set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
       OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-  install(TARGETS bombdrop bombdrop-replay RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+  install(TARGETS bombdrop bombdrop-replay bombdrop-class RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
   # A stripped install (as the package's) also drops the compiler's notes in .comment, which
   # no one reads at run time.
   install(CODE "
     if(CMAKE_INSTALL_DO_STRIP)
-      foreach(program bombdrop bombdrop-replay)
+      foreach(program bombdrop bombdrop-replay bombdrop-class)
         execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
                           \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
                         COMMAND_ERROR_IS_FATAL ANY)
       endforeach()
     endif()")
-  install(FILES "packaging/${BOMBDROP_APP_ID}.desktop"
+  install(FILES "packaging/${BOMBDROP_APP_ID}.desktop" "packaging/${BOMBDROP_APP_ID}-class.desktop"
           DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+  # Where bombdrop-class looks for it from /usr/bin: ../share/bombdrop/bombdrop.html.
+  if(BOMBDROP_PAGE_HTML)
+    install(FILES "${BOMBDROP_PAGE_HTML}" DESTINATION "${CMAKE_INSTALL_DATADIR}/bombdrop")
+    install(FILES packaging/lintian-overrides DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides"
+            RENAME bombdrop)
+  endif()
   install(FILES "${CMAKE_BINARY_DIR}/packaging/${BOMBDROP_APP_ID}.metainfo.xml"
           DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
   install(DIRECTORY "${BOMBDROP_ICON_DIR}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor")
   install(FILES "${BOMBDROP_GZIPPED}/man/bombdrop.1.gz" "${BOMBDROP_GZIPPED}/man/bombdrop-replay.1.gz"
-          DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
-  install(FILES "${BOMBDROP_GZIPPED}/man/ru/bombdrop.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/ru/man1")
+          "${BOMBDROP_GZIPPED}/man/bombdrop-class.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+  install(FILES "${BOMBDROP_GZIPPED}/man/ru/bombdrop.1.gz" "${BOMBDROP_GZIPPED}/man/ru/bombdrop-class.1.gz"
+          DESTINATION "${CMAKE_INSTALL_MANDIR}/ru/man1")
   install(FILES "${CMAKE_BINARY_DIR}/packaging/copyright" "${BOMBDROP_GZIPPED}/changelog.gz"
           DESTINATION "${CMAKE_INSTALL_DOCDIR}")
   # The teachers' guide, a web page with its picture inside, where the package's documentation
@@ -142,7 +153,12 @@ Russian; the program is driven by the keyboard alone, in a picture of 640x350
 pixels and 16 colours.
 .
 bombdrop-replay runs the same program without a window, fed by a script of
-keys, and writes snapshots of its screen as PNG files.")
+keys, and writes snapshots of its screen as PNG files.
+.
+bombdrop-class, started on the teacher's computer, serves the program to the
+pupils' browsers on the school network, keeps every pupil's drops in a
+database (SQLite, or PostgreSQL for a school server) and shows them on the
+teacher's page.")
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BOMBDROP_MAINTAINER}")
   set(CPACK_DEBIAN_PACKAGE_SECTION education)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

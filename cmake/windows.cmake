@@ -19,14 +19,16 @@ else()
   set(BOMBDROP_RESOURCE_ICON "")
 endif()
 string(REPLACE "." "," BOMBDROP_VERSION_COMMAS "${PROJECT_VERSION}.0")
-foreach(program bombdrop bombdrop-replay)
+foreach(program bombdrop bombdrop-replay bombdrop-class)
   set(BOMBDROP_RESOURCE_PROGRAM "${program}")
+  set(BOMBDROP_RESOURCE_EXTRA "")
   if(program STREQUAL "bombdrop")
     set(BOMBDROP_RESOURCE_DESCRIPTION "Задание 5: бомбометание")
     set(BOMBDROP_RESOURCE_EXTRA "${BOMBDROP_RESOURCE_ICON}")
-  else()
+  elseif(program STREQUAL "bombdrop-replay")
     set(BOMBDROP_RESOURCE_DESCRIPTION "Задание 5: прогон без окна")
-    set(BOMBDROP_RESOURCE_EXTRA "")
+  else()
+    set(BOMBDROP_RESOURCE_DESCRIPTION "Задание 5: журнал урока")
   endif()
   set(BOMBDROP_RESOURCE_MANIFEST "${CMAKE_SOURCE_DIR}/packaging/windows/${program}.manifest")
   configure_file(packaging/windows/bombdrop.rc.in "${BOMBDROP_RESOURCE_DIR}/${program}.rc" @ONLY)
@@ -44,13 +46,18 @@ target_link_libraries(bombdrop_win32 PUBLIC bombdrop_platform user32 gdi32 winmm
 target_compile_definitions(bombdrop_win32 PRIVATE UNICODE _UNICODE)
 add_library(bombdrop_window ALIAS bombdrop_win32)
 
+# The class server, a console program: its addresses and messages show in the console, and
+# closing that console stops it. Then the pupil's client, which takes the server's libraries.
+include(cmake/class_windows.cmake)
+include(cmake/class_client.cmake)
+
 add_executable(bombdrop WIN32 src/app/main.cpp "${BOMBDROP_RESOURCE_DIR}/bombdrop.rc")
-target_link_libraries(bombdrop PRIVATE bombdrop_window)
+target_link_libraries(bombdrop PRIVATE bombdrop_window bombdrop_class_client)
 
 # A console program: its messages reach the console it runs in. Its arguments come as UTF-16
 # through wmain.
 add_executable(bombdrop-replay tools/replay.cpp "${BOMBDROP_RESOURCE_DIR}/bombdrop-replay.rc")
-target_link_libraries(bombdrop-replay PRIVATE bombdrop_replay_run)
+target_link_libraries(bombdrop-replay PRIVATE bombdrop_replay_run bombdrop_class_client)
 target_link_options(bombdrop-replay PRIVATE -municode)
 
 option(BOMBDROP_TESTS "Build the tests" ON)
@@ -86,12 +93,16 @@ if(BOMBDROP_TESTS)
 endif()
 
 # What the Windows archive holds, in its one folder (scripts/windows installs it there and packs
-# it with scripts/zipdir): the program, the replay runner in a folder of its own where a pupil
+# it with scripts/zipdir): the program, the class server with the page it serves, the replay runner in a folder of its own where a pupil
 # will not take it for the program, a note on how to start it (UTF-8 with a byte order mark and
 # CRLF line ends, as Notepad reads it right), the licence with the word on the source, and the
 # teachers' guide.
-install(TARGETS bombdrop RUNTIME DESTINATION .)
+install(TARGETS bombdrop bombdrop-class RUNTIME DESTINATION .)
 install(TARGETS bombdrop-replay RUNTIME DESTINATION replay)
+# The page the server gives the pupils, beside it, where it looks first.
+if(BOMBDROP_PAGE_HTML)
+  install(FILES "${BOMBDROP_PAGE_HTML}" DESTINATION .)
+endif()
 set(BOMBDROP_NOTES_DIR "${CMAKE_BINARY_DIR}/notes")
 string(ASCII 239 187 191 utf8_bom)
 file(READ "packaging/windows/Прочтите.txt" notes)

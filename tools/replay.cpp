@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#ifdef BOMBDROP_CLASS_CLIENT
 #include "platform/class_client/class_session.h"
-#endif
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/options.h"
@@ -119,7 +117,6 @@ int Run(const std::vector<std::string>& args) {
   options.keep_snapshots = false;
   options.variant = program.variant;
   options.language = program.language;
-#ifdef BOMBDROP_CLASS_CLIENT
   if (program.class_server) {
     // The drops typed are sent before the runner exits, so that a test finds them on the server.
     constexpr int kSendWaitMs = 10000;
@@ -127,9 +124,6 @@ int Run(const std::vector<std::string>& args) {
       bombdrop::RunProgramInClass(backend, program, kSendWaitMs);
     };
   }
-#else
-  if (program.class_server) return Refuse(Say(Message::kClassNotBuiltIn));
-#endif
   const bombdrop::ReplayResult result = bombdrop::RunReplay(*keys, options);
   if (!result.error.empty()) Refuse(result.error);
   return result.status;

@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
                                  {{"arg", QuotedForMessage(arg, 41, QuoteStyle::kAscii)}})}}));
     }
   }
-#ifndef BOMBDROP_CLASS_CLIENT  // the page joins a lesson by a client of its own
+#ifndef BOMBDROP_CLASS_CLIENT  // the page, which joins a lesson by a client of its own
   if (options.class_server) return Refuse(Say(Message::kClassNotBuiltIn));
 #endif
   SetLanguage(options.language);

@@ -75,6 +75,10 @@ HttpListener::~HttpListener() = default;
 
 int HttpListener::Bind(const ListenSettings& settings, std::string& why) {
   if (!settings.tls_certificate.empty() || !settings.tls_key.empty()) {
+#ifdef BOMBDROP_CLASS_NO_TLS
+    why = "this build has no HTTPS: start it without --tls-cert and --tls-key";
+    return -1;
+#else
     auto tls = std::make_unique<httplib::SSLServer>(settings.tls_certificate.c_str(),
                                                     settings.tls_key.c_str());
     if (!tls->is_valid()) {
@@ -82,6 +86,7 @@ int HttpListener::Bind(const ListenSettings& settings, std::string& why) {
       return -1;
     }
     http_ = std::move(tls);
+#endif
   } else {
     http_ = std::make_unique<httplib::Server>();
   }

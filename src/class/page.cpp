@@ -1,11 +1,10 @@
 #include "class/page.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <cctype>
 #include <set>
 
+#include "class/tokens.h"
 #include "platform/files.h"
 
 namespace bombdrop::classroom {
@@ -57,12 +56,19 @@ std::string Sources(const std::vector<std::string_view>& texts) {
 }  // namespace
 
 std::string HashSource(std::string_view text) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr);
-  std::string encoded(4 * ((length + 2) / 3), '\0');
-  EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()), digest,
-                  static_cast<int>(length));
+  // Base64 of the digest, as the Content-Security-Policy writes a source's hash.
+  static constexpr char kBase64[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  const auto digest = Sha256(text);
+  std::string encoded;
+  for (std::size_t i = 0; i < digest.size(); i += 3) {
+    const unsigned bits = (digest[i] << 16) | ((i + 1 < digest.size() ? digest[i + 1] : 0) << 8) |
+                          (i + 2 < digest.size() ? digest[i + 2] : 0);
+    encoded += kBase64[(bits >> 18) & 63];
+    encoded += kBase64[(bits >> 12) & 63];
+    encoded += i + 1 < digest.size() ? kBase64[(bits >> 6) & 63] : '=';
+    encoded += i + 2 < digest.size() ? kBase64[bits & 63] : '=';
+  }
   return "'sha256-" + encoded + "'";
 }
 

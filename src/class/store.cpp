@@ -90,7 +90,12 @@ std::string FoldName(const std::string& name) {
 
 std::unique_ptr<Store> OpenStore(const std::string& where) {
   const bool postgres = where.rfind("postgresql://", 0) == 0 || where.rfind("postgres://", 0) == 0;
+#ifdef BOMBDROP_CLASS_NO_POSTGRESQL
+  if (postgres) throw StoreError("this build has no PostgreSQL: give an SQLite file as --database");
+  return sql::MakeSqlStore(sql::OpenSqlite(where));
+#else
   return sql::MakeSqlStore(postgres ? sql::OpenPostgres(where) : sql::OpenSqlite(where));
+#endif
 }
 
 namespace sql {

@@ -3,6 +3,7 @@
 // that a copy of the database lets no one post as a pupil.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,8 @@ namespace bombdrop::classroom {
 std::string NewSecret();
 // SHA-256 of `secret`, as 64 lowercase hex digits.
 std::string SecretHash(std::string_view secret);
+// The SHA-256 digest of `text` (OpenSSL; on Windows the system's).
+std::array<unsigned char, 32> Sha256(std::string_view text);
 // Whether `given` equals `expected`, in a time that depends only on their lengths.
 bool SecretsEqual(std::string_view given, std::string_view expected);
 // The secret of an "Authorization: Bearer SECRET" header's value; empty when it is not one.

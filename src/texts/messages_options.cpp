@@ -32,8 +32,10 @@ constexpr MessageEntry kEntries[] = {
      "bombdrop: the lesson's file {path} is damaged; kept as {moved}, the pupil joins anew",
      "bombdrop: файл урока {path} повреждён; он сохранён как {moved}, ученик входит заново"},
     {Message::kClassNotBuiltIn,
-     "this build cannot join a lesson (--class): the Linux window from the Debian package can",
-     "эта сборка не умеет входить на урок (--class): это умеет окно Linux из пакета Debian"},
+     "the page cannot join a lesson by --class: served by the teacher's bombdrop-class, it joins "
+     "that lesson itself",
+     "страница не входит на урок по --class: открытая с bombdrop-class учителя, она сама входит "
+     "на его урок"},
     {Message::kOptionsUsage,
      "  --language L the language of the screens: ru (the default), uk, be or en\n"
      "  --variant N  the variant of the task, 1 to 999: each starts at heights of its own, the\n"

@@ -1,7 +1,9 @@
 #!/bin/sh
 # The Debian package as a user gets it: lintian finds no tag at all; apt-get installs it with
 # its dependencies; the installed replay runner gives the hit at 500 m byte for byte as the
-# README's picture of it (docs/hit.png, kept in the repository); the installed desktop entry and AppStream metadata pass their validators; and
+# README's picture of it (docs/hit.png, kept in the repository); the installed class server
+# serves the installed page; the installed desktop entries and AppStream metadata pass their
+# validators; and
 # removing it takes away everything that the install brought, leaving the machine's packages as
 # they were.
 #   tests/package/installed.sh PACKAGE.deb
@@ -64,7 +66,7 @@ apt_get install -y -q --no-install-recommends "$deb" >/dev/null
 echo "== the installed programs"
 [ "$(command -v bombdrop)" = /usr/bin/bombdrop ] || fail "bombdrop is not installed in /usr/bin"
 version="$(dpkg-query -W -f='${Version}' bombdrop)"
-for program in bombdrop bombdrop-replay; do
+for program in bombdrop bombdrop-replay bombdrop-class; do
   [ "$("/usr/bin/$program" --version)" = "$program $version" ] ||
     fail "$program --version does not say $version"
 done
@@ -74,8 +76,36 @@ mkdir "$work/installed"
 cmp "$work/installed/hit.png" "$reference" ||
   fail "the installed replay runner's hit differs from docs/hit.png"
 
-echo "== desktop entry and AppStream metadata"
+echo "== the installed class server serves the installed page"
+# Started as the desktop entry starts it, less --open, on a free port of 127.0.0.1 with a
+# database of the test's own; it finds the page in /usr/share/bombdrop from /usr/bin.
+port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+/usr/bin/bombdrop-class --listen 127.0.0.1 --port "$port" --database "$work/class.sqlite" \
+  >"$work/class.log" 2>&1 </dev/null &
+class_pid=$!
+tries=0
+until curl -fsS -o "$work/served.html" "http://127.0.0.1:$port/" 2>/dev/null; do
+  tries=$((tries + 1))
+  if [ "$tries" -ge 100 ] || ! kill -0 "$class_pid" 2>/dev/null; then
+    kill "$class_pid" 2>/dev/null || true
+    cat "$work/class.log" >&2
+    fail "the installed bombdrop-class does not answer on 127.0.0.1:$port"
+  fi
+  sleep 0.1
+done
+kill -INT "$class_pid"
+wait "$class_pid" || fail "bombdrop-class did not stop with status 0 on Ctrl+C"
+title="$(grep -o '<title>[^<]*</title>' /usr/share/bombdrop/bombdrop.html | head -n 1)"
+[ -n "$title" ] && grep -qF "$title" "$work/served.html" && grep -q 'name="bombdrop-class"' "$work/served.html" ||
+  fail "bombdrop-class does not serve /usr/share/bombdrop/bombdrop.html as the pupils' page"
+
+echo "== desktop entries and AppStream metadata"
 desktop-file-validate /usr/share/applications/org.bombdrop.bombdrop.desktop
+# The class server's: in a terminal, which shows the addresses and whose closing stops it.
+entry=/usr/share/applications/org.bombdrop.bombdrop-class.desktop
+desktop-file-validate "$entry"
+grep -qx 'Name\[ru\]=Задание 5 — журнал урока' "$entry" && grep -qx 'Exec=bombdrop-class --open' "$entry" &&
+  grep -qx 'Terminal=true' "$entry" || fail "$entry does not start bombdrop-class --open in a terminal"
 appstreamcli validate --no-net --pedantic /usr/share/metainfo/org.bombdrop.bombdrop.metainfo.xml
 for size in 16 22 24 32 48 64 128 256; do
   icon="/usr/share/icons/hicolor/${size}x${size}/apps/bombdrop.png"

@@ -132,15 +132,15 @@ done
 # --- The Linux archive ----------------------------------------------------------------------------
 linux="$unpacked/linux/bombdrop-$version-linux-x86_64"
 if [ "$(ls "$unpacked/linux")" = "bombdrop-$version-linux-x86_64" ] &&
-   [ "$(cd "$linux" && LC_ALL=C ls | tr '\n' ' ')" = "LICENSE.txt bombdrop bombdrop-replay Руководство для учителя.html " ]; then
-  pass "the Linux archive holds bombdrop-$version-linux-x86_64/ with the programs, the guide and the licence"
+   [ "$(cd "$linux" && LC_ALL=C ls | tr '\n' ' ')" = "LICENSE.txt bombdrop bombdrop-class bombdrop-replay bombdrop.html Руководство для учителя.html " ]; then
+  pass "the Linux archive holds bombdrop-$version-linux-x86_64/ with the programs, the class server's page, the guide and the licence"
 else
-  fail "the Linux archive holds bombdrop-$version-linux-x86_64/ with the programs, the guide and the licence: $(ls -R "$unpacked/linux" | tr '\n' ' ')"
+  fail "the Linux archive holds bombdrop-$version-linux-x86_64/ with the programs, the class server's page, the guide and the licence: $(ls -R "$unpacked/linux" | tr '\n' ' ')"
 fi
 # Nothing but the C and C++ run-times, in versions Ubuntu 22.04 LTS has (its C library is 2.35).
-needed=$(for p in bombdrop bombdrop-replay; do readelf -d "$linux/$p" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'; done |
+needed=$(for p in bombdrop bombdrop-replay bombdrop-class; do readelf -d "$linux/$p" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'; done |
   LC_ALL=C sort -u | tr '\n' ' ')
-newest=$(for p in bombdrop bombdrop-replay; do objdump -T "$linux/$p"; done | grep -o 'GLIBC_[0-9.]*' |
+newest=$(for p in bombdrop bombdrop-replay bombdrop-class; do objdump -T "$linux/$p"; done | grep -o 'GLIBC_[0-9.]*' |
   sed 's/GLIBC_//' | sort -uV | tail -n 1)
 if [ -z "$(echo "$needed" | tr ' ' '\n' | grep -vxE 'libc\.so\.6|libm\.so\.6|libstdc\+\+\.so\.6|libgcc_s\.so\.1|')" ] &&
    dpkg --compare-versions "$newest" le 2.35; then
@@ -166,6 +166,9 @@ limit() {
     libc6) echo 2.35 ;;
     libstdc++6 | libgcc-s1) echo 12 ;;
     libpng16-16) echo 1.6.37 ;;
+    libsqlite3-0) echo 3.37.2 ;;
+    libpq5) echo 14.2 ;;
+    libssl3) echo 3.0.2 ;;
     zlib1g) echo 1:1.2.11 ;;
     *) echo "" ;;
   esac
@@ -199,7 +202,7 @@ if [ "$(echo "$names" | cut -d/ -f1 | sort -u)" = "$top" ]; then
 else
   fail "the Windows archive has one top folder, $top/: $(echo "$names" | cut -d/ -f1 | sort -u | tr '\n' ' ')"
 fi
-for entry in "$top/bombdrop.exe" "$top/LICENSE.txt" "$top/Прочтите.txt" \
+for entry in "$top/bombdrop.exe" "$top/bombdrop-class.exe" "$top/bombdrop.html" "$top/LICENSE.txt" "$top/Прочтите.txt" \
   "$top/Руководство для учителя.html" "$top/replay/bombdrop-replay.exe"; do
   if echo "$names" | grep -qxF "$entry"; then pass "the archive holds $entry"; else fail "the archive holds $entry"; fi
 done
@@ -234,7 +237,7 @@ else
   fail "the archive marks its names that are not ASCII as UTF-8"
 fi
 epoch=$(git -C "$one" log -1 --format=%ct)
-for exe in bombdrop.exe replay/bombdrop-replay.exe; do
+for exe in bombdrop.exe bombdrop-class.exe replay/bombdrop-replay.exe; do
   # The PE header's time stamp and checksum, and the checksum worked out afresh.
   if python3 - "$work/unpacked/$top/$exe" "$epoch" <<'PY'
 import struct, sys

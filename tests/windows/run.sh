@@ -3,29 +3,33 @@
 # snapshots held against the Linux runner's byte for byte, what a Windows user gives the runner
 # and sees of it (paths, device names, Notepad's scripts, messages, manifests), and the window
 # program on a virtual X display of its own, typed into as on Linux: the menu and a verdict held
-# against the replay snapshots, the processor time while it waits, the pace of a drop, the close.
+# against the replay snapshots, the processor time while it waits, the pace of a drop, the close;
+# and the class server with a Linux client posting to it, and the Windows replay runner as a
+# pupil of a Linux class server (class.sh).
 #
-#   run.sh BUILD_WIN NATIVE_REPLAY CLOSE_WINDOW
+#   run.sh BUILD_WIN NATIVE_REPLAY CLOSE_WINDOW NATIVE_CLASS
 #
 # BUILD_WIN is the cross build folder (cmake/mingw-w64.cmake), NATIVE_REPLAY the Linux
-# bombdrop-replay, CLOSE_WINDOW the helper that closes a window as a window manager does. The
+# bombdrop-replay, CLOSE_WINDOW the helper that closes a window as a window manager does,
+# NATIVE_CLASS the Linux bombdrop-class. The
 # wine prefix and the display are made in a temporary folder and taken down at the end. Exit
 # status 0 when everything holds, 1 when something does not (the pictures and logs are kept
 # then), 2 when a tool is missing.
 set -u
 
-if [ $# -ne 3 ]; then
-  echo "usage: run.sh BUILD_WIN NATIVE_REPLAY CLOSE_WINDOW" >&2
+if [ $# -ne 4 ]; then
+  echo "usage: run.sh BUILD_WIN NATIVE_REPLAY CLOSE_WINDOW NATIVE_CLASS" >&2
   exit 2
 fi
 build=$(cd "$1" && pwd)
 native_replay=$2
 closer=$3
+native_class=$4
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source-path=SCRIPTDIR source=../lib/xdisplay.sh
 . "$here/../lib/xdisplay.sh"
 
-for tool in wine wineserver wineboot winepath ctest Xvfb xdotool xprop xwininfo xdpyinfo import convert compare identify cmp iconv; do
+for tool in wine wineserver wineboot winepath ctest Xvfb xdotool xprop xwininfo xdpyinfo import convert compare identify cmp iconv curl python3; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "run.sh: $tool is missing" >&2
     exit 2
@@ -36,9 +40,11 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/bombdrop-wine.XXXXXX")
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset WINEARCH
 xvfb_pid=""
+class_pid=""
 
 cleanup() {
   if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill -9 "$app_pid" 2>/dev/null; fi
+  if [ -n "$class_pid" ] && kill -0 "$class_pid" 2>/dev/null; then kill -9 "$class_pid" 2>/dev/null; fi
   wineserver -k 2>/dev/null
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; fi
   if [ "$failures" -gt 0 ] || [ "${BOMBDROP_WINDOWS_KEEP:-0}" = 1 ]; then
@@ -405,6 +411,11 @@ pace() {
 window_session
 close_during_drop
 pace
+
+# shellcheck source-path=SCRIPTDIR source=class.sh
+. "$here/class.sh"
+class_server
+class_pupil
 
 if [ -s "$work/app.log" ]; then
   echo "the program wrote to standard error:"
