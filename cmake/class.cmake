@@ -1,18 +1,16 @@
 # The class server, bombdrop-class: the lesson's database and its HTTP interface, with no back
 # end of the program's and nothing of the display (src/class/). Its libraries come from Debian's
-# packages: cpp-httplib (one header), nlohmann-json (headers), SQLite, libpq and OpenSSL.
+# packages: cpp-httplib, nlohmann-json (headers), SQLite, libpq and OpenSSL.
 find_package(Threads REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 pkg_check_modules(PQ REQUIRED IMPORTED_TARGET libpq)
-find_path(HTTPLIB_INCLUDE_DIR httplib.h)
-if(NOT HTTPLIB_INCLUDE_DIR)
-  message(FATAL_ERROR "httplib.h is missing: install Debian's libcpp-httplib-dev.")
-endif()
-# Debian's cpp-httplib is a compiled library: its header declares, libcpp-httplib.so defines, built
-# with OpenSSL, zlib and brotli, whose defines the header must see as the library saw them.
-pkg_check_modules(HTTPLIB IMPORTED_TARGET cpp-httplib)
+# Debian builds cpp-httplib split, a header of declarations and libcpp-httplib.so, which Ubuntu
+# 22.04 has at another version: every build compiles its single header in instead
+# (cmake/httplib_single.cmake), so that the package's programs need no such library.
+include(cmake/httplib_single.cmake)
+set(HTTPLIB_INCLUDE_DIR "${BOMBDROP_HTTPLIB_SINGLE_DIR}")
 
 file(GLOB CLASS_SOURCES CONFIGURE_DEPENDS src/class/*.cpp)
 list(FILTER CLASS_SOURCES EXCLUDE REGEX "/main\\.cpp$")
@@ -22,9 +20,6 @@ target_include_directories(bombdrop_class SYSTEM PUBLIC "${HTTPLIB_INCLUDE_DIR}"
 target_compile_definitions(bombdrop_class PUBLIC CPPHTTPLIB_OPENSSL_SUPPORT)
 target_link_libraries(bombdrop_class PUBLIC bombdrop_platform SQLite::SQLite3 PkgConfig::PQ
                       OpenSSL::SSL OpenSSL::Crypto nlohmann_json::nlohmann_json Threads::Threads)
-if(HTTPLIB_FOUND)
-  target_link_libraries(bombdrop_class PUBLIC PkgConfig::HTTPLIB)
-endif()
 
 add_executable(bombdrop-class src/class/main.cpp)
 target_link_libraries(bombdrop-class PRIVATE bombdrop_class)
@@ -52,7 +47,4 @@ if(BOMBDROP_FUZZ)
   target_link_options(fuzz_class_requests PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(fuzz_class_requests PRIVATE bombdrop_core_fuzz SQLite::SQLite3 PkgConfig::PQ
                         OpenSSL::SSL OpenSSL::Crypto nlohmann_json::nlohmann_json Threads::Threads)
-  if(HTTPLIB_FOUND)
-    target_link_libraries(fuzz_class_requests PRIVATE PkgConfig::HTTPLIB)
-  endif()
 endif()

@@ -1,10 +1,9 @@
 # bombdrop_class_client: the native program's and the replay runner's side of a lesson's server
 # (src/platform/class_client/: the join screen, the pupil's kept drops, their sender), HTTP
 # through cpp-httplib and JSON through nlohmann-json. The page has a client of its own and never
-# links this. The Linux build links Debian's libcpp-httplib.so; the Windows build, which cannot,
-# compiles cpp-httplib's single header in (cmake/httplib_single.cmake, whose folder
-# cmake/class_windows.cmake has put ahead with nlohmann-json's), as does the Linux archive for
-# its own programs (cmake/linux_archive.cmake, from CLASS_CLIENT_SOURCES).
+# links this. Every build compiles cpp-httplib's single header in (cmake/httplib_single.cmake);
+# the Linux archive builds its own copy for its programs (cmake/linux_archive.cmake, from
+# CLASS_CLIENT_SOURCES).
 file(GLOB CLASS_CLIENT_SOURCES CONFIGURE_DEPENDS src/platform/class_client/*.cpp)
 add_library(bombdrop_class_client STATIC ${CLASS_CLIENT_SOURCES})
 target_compile_definitions(bombdrop_class_client PUBLIC BOMBDROP_CLASS_CLIENT)
@@ -17,9 +16,12 @@ if(WIN32)
 endif()
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
-pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# The same single header and defines as the server's (cmake/class.cmake): a program linking both,
+# as the tests do, then has one cpp-httplib.
+target_include_directories(bombdrop_class_client SYSTEM PRIVATE "${BOMBDROP_HTTPLIB_SINGLE_DIR}")
+target_compile_definitions(bombdrop_class_client PRIVATE CPPHTTPLIB_OPENSSL_SUPPORT)
 target_link_libraries(bombdrop_class_client PUBLIC bombdrop_platform Threads::Threads
-                      PRIVATE PkgConfig::HTTPLIB nlohmann_json::nlohmann_json)
+                      PRIVATE OpenSSL::SSL OpenSSL::Crypto nlohmann_json::nlohmann_json)
 
 # The class client's tests: the kept file, the address, the join screen as replay runs, and the
 # whole way to a real bombdrop-class (cmake/class.cmake builds it) and its database.
