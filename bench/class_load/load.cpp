@@ -17,6 +17,7 @@
 #include <random>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <thread>
 
 namespace bombdrop::classload {
@@ -431,34 +432,10 @@ class Teacher {
     }
   }
 
-  // Takes the complete events off the front of `pending`: blocks of "field: value" lines ended
-  // by an empty line.
   void Parse(std::string& pending) {
-    std::size_t end;
-    while ((end = pending.find("\n\n")) != std::string::npos ||
-           (end = pending.find("\r\n\r\n")) != std::string::npos) {
-      const std::size_t after = pending.compare(end, 2, "\n\n") == 0 ? end + 2 : end + 4;
-      std::string block = pending.substr(0, end);
-      pending.erase(0, after);
-      std::string event = "message", data;
-      std::size_t pos = 0;
-      while (pos <= block.size()) {
-        std::size_t eol = block.find('\n', pos);
-        if (eol == std::string::npos) eol = block.size();
-        std::string line = block.substr(pos, eol - pos);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        pos = eol + 1;
-        auto field = [&](const char* name) {
-          const std::string prefix = std::string(name) + ":";
-          if (line.rfind(prefix, 0) != 0) return std::optional<std::string>{};
-          std::string value = line.substr(prefix.size());
-          if (!value.empty() && value[0] == ' ') value.erase(0, 1);
-          return std::optional<std::string>{value};
-        };
-        if (auto v = field("event")) event = *v;
-        if (auto v = field("data")) data += (data.empty() ? "" : "\n") + *v;
-      }
-      if (event != "drop" || data.empty()) continue;
+    for (const ServerEvent& e : TakeEvents(pending)) {
+      if (e.name != "drop" || e.data.empty()) continue;
+      const std::string& data = e.data;
       try {
         const Json record = Json::parse(data);
         if (record.contains("lesson") && record["lesson"].is_number_integer() &&
@@ -552,6 +529,31 @@ long PeakMemoryKb(long pid) {
     if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
   }
   return 0;
+}
+
+std::vector<ServerEvent> TakeEvents(std::string& pending) {
+  std::vector<ServerEvent> events;
+  while (true) {
+    const std::size_t lf = pending.find("\n\n"), crlf = pending.find("\r\n\r\n");
+    const std::size_t end = std::min(lf, crlf);
+    if (end == std::string::npos) break;
+    const std::string block = pending.substr(0, end);
+    pending.erase(0, end + (end == lf ? 2 : 4));
+    ServerEvent event{"message", ""};
+    std::istringstream lines(block);
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      const std::size_t colon = line.find(':');
+      if (colon == 0 || colon == std::string::npos) continue;  // a comment, or nothing we read
+      std::string value = line.substr(colon + 1);
+      if (!value.empty() && value[0] == ' ') value.erase(0, 1);
+      const std::string field = line.substr(0, colon);
+      if (field == "event") event.name = value;
+      if (field == "data") event.data += (event.data.empty() ? "" : "\n") + value;
+    }
+    events.push_back(std::move(event));
+  }
+  return events;
 }
 
 std::string TeacherKeyFromOutput(const std::string& output) {

@@ -62,6 +62,16 @@ LoadReport RunLoad(const LoadOptions& options, LoadProgress* progress = nullptr)
 // VmHWM of /proc/PID/status in kB; 0 when it cannot be read.
 long PeakMemoryKb(long pid);
 
+// One Server-Sent Event of the live feed: its "event:" name ("message" when none) and its "data:"
+// lines.
+struct ServerEvent {
+  std::string name;
+  std::string data;
+};
+// Takes the complete events (blocks of lines ended by an empty line) off the front of `pending`,
+// leaving the incomplete rest; comment lines (the feed's heartbeats) are skipped.
+std::vector<ServerEvent> TakeEvents(std::string& pending);
+
 // The teacher's key from the server's printed start-up text: the hex after "#key=".
 std::string TeacherKeyFromOutput(const std::string& output);
 
