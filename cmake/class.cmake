@@ -10,6 +10,9 @@ find_path(HTTPLIB_INCLUDE_DIR httplib.h)
 if(NOT HTTPLIB_INCLUDE_DIR)
   message(FATAL_ERROR "httplib.h is missing: install Debian's libcpp-httplib-dev.")
 endif()
+# Debian's cpp-httplib is a compiled library: its header declares, libcpp-httplib.so defines, built
+# with OpenSSL, zlib and brotli, whose defines the header must see as the library saw them.
+pkg_check_modules(HTTPLIB IMPORTED_TARGET cpp-httplib)
 
 file(GLOB CLASS_SOURCES CONFIGURE_DEPENDS src/class/*.cpp)
 list(FILTER CLASS_SOURCES EXCLUDE REGEX "/main\\.cpp$")
@@ -19,6 +22,9 @@ target_include_directories(bombdrop_class SYSTEM PUBLIC "${HTTPLIB_INCLUDE_DIR}"
 target_compile_definitions(bombdrop_class PUBLIC CPPHTTPLIB_OPENSSL_SUPPORT)
 target_link_libraries(bombdrop_class PUBLIC bombdrop_platform SQLite::SQLite3 PkgConfig::PQ
                       OpenSSL::SSL OpenSSL::Crypto nlohmann_json::nlohmann_json Threads::Threads)
+if(HTTPLIB_FOUND)
+  target_link_libraries(bombdrop_class PUBLIC PkgConfig::HTTPLIB)
+endif()
 
 add_executable(bombdrop-class src/class/main.cpp)
 target_link_libraries(bombdrop-class PRIVATE bombdrop_class)

@@ -5,6 +5,7 @@
 // the change is kept.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,8 +17,14 @@
 namespace bombdrop::classroom {
 
 // The schema version this program writes; an older file is migrated on opening, a newer one
-// refused.
-inline constexpr int kSchemaVersion = 1;
+// refused. 1: the teacher's key, lessons, pupils, devices, drops; 2: a lesson's class list and
+// its pause.
+inline constexpr int kSchemaVersion = 2;
+
+// The longest Change::json carried to the watchers: PostgreSQL's NOTIFY takes at most 8000 bytes
+// of payload, so a longer one arrives with an empty json on both databases, and the watcher reads
+// the changed thing from the store instead.
+inline constexpr std::size_t kMaxChangeJson = 7000;
 
 // Storage failed (full disk, read-only file, lost connection): the request is refused, the
 // client keeps its record and sends it again.
@@ -110,10 +117,12 @@ class Store {
   // The lesson pupils join now: the latest one; made (titled by `title_if_none`) when there is
   // none yet.
   virtual Lesson CurrentLesson(const std::string& title_if_none, std::int64_t now) = 0;
-  virtual Lesson AddLesson(const Lesson& lesson) = 0;  // id and created_at as given are ignored
+  // A new lesson; its id is the store's, its created_at as given (0: the store's clock).
+  virtual Lesson AddLesson(const Lesson& lesson) = 0;
   virtual std::optional<Lesson> FindLesson(std::int64_t id) = 0;
   virtual std::vector<Lesson> Lessons() = 0;
-  virtual void UpdateLesson(const Lesson& lesson) = 0;  // title, asks_class, list, ended, paused
+  // Title, asks_class, list, ended, paused of the lesson `lesson.id`; false when there is none.
+  virtual bool UpdateLesson(const Lesson& lesson) = 0;
 
   // A new pupil of `lesson_id` with his first device; the variant is the caller's choice.
   // nullopt when the lesson already has a pupil of that name (names compared as typed, after
@@ -130,7 +139,8 @@ class Store {
   // Another device for a pupil whose name is taken: it waits for the teacher.
   virtual Device AddWaitingDevice(std::int64_t pupil_id, DeviceKind kind,
                                   const std::string& token_hash, std::int64_t now) = 0;
-  virtual void SetDeviceState(std::int64_t device_id, DeviceState state) = 0;
+  // False when there is no such device.
+  virtual bool SetDeviceState(std::int64_t device_id, DeviceState state) = 0;
   virtual std::vector<JoinRequest> WaitingRequests(std::int64_t lesson_id) = 0;
   // The device and its pupil for a token's hash.
   struct Identity {
@@ -156,6 +166,13 @@ class Store {
   // until the store is destroyed.
   virtual void Watch(std::function<void(const Change&)> on_change) = 0;
 };
+
+// A name as it is kept: without the white space around it (ASCII white space and no-break
+// spaces).
+std::string TrimName(const std::string& name);
+// A name as it is compared: trimmed, ASCII and Cyrillic letters (Russian, Ukrainian and
+// Belarusian ones, Ё, Є, І, Ї, Ґ, Ў included) in lower case; other bytes as they are.
+std::string FoldName(const std::string& name);
 
 // Opens "postgresql://..." (or "postgres://...") as PostgreSQL, anything else as an SQLite file
 // (made with its folder when missing), migrating an older schema. Throws StoreError with a clear

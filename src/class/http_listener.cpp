@@ -1,0 +1,130 @@
+#include "class/http_listener.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <nlohmann/json.hpp>
+
+namespace bombdrop::classroom {
+namespace {
+
+// A thread per connection that keeps alive: a classroom's browsers, the programs and a few
+// teachers' feeds at once.
+constexpr std::size_t kThreads = 64;
+// An idle connection gives its thread back soon.
+constexpr time_t kKeepAliveSeconds = 2;
+constexpr time_t kReadSeconds = 10;
+constexpr time_t kWriteSeconds = 10;
+
+HttpRequest FromWire(const httplib::Request& wire) {
+  HttpRequest request;
+  request.method = wire.method;
+  request.path = wire.path;
+  for (const auto& [name, value] : wire.headers) {
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    request.headers.emplace(std::move(lower), value);
+  }
+  request.body = wire.body;
+  request.peer = wire.remote_addr;
+  return request;
+}
+
+void ToWire(HttpResponse response, httplib::Response& wire) {
+  wire.status = response.status;
+  for (auto& [name, value] : response.headers) wire.set_header(name, value);
+  if (response.events) {
+    auto subscription = response.events;
+    wire.set_header("X-Accel-Buffering", "no");
+    wire.set_chunked_content_provider(
+        "text/event-stream", [subscription](std::size_t, httplib::DataSink& sink) {
+          const std::string piece = subscription->Next();
+          if (piece.empty()) return false;  // the feed stopped: the stream ends
+          return sink.write(piece.data(), piece.size());
+        });
+    return;
+  }
+  wire.set_content(std::move(response.body), response.content_type);
+}
+
+// The code of an answer httplib gives itself, before any route: a request it could not read.
+const char* ErrorCode(int status) {
+  switch (status) {
+    case 413:
+      return "too-large";
+    case 414:
+      return "too-long";
+    case 404:
+      return "not-found";
+    default:
+      return "bad-request";
+  }
+}
+
+}  // namespace
+
+HttpListener::HttpListener(ClassServer& server) : server_(server) {}
+HttpListener::~HttpListener() = default;
+
+int HttpListener::Bind(const ListenSettings& settings, std::string& why) {
+  if (!settings.tls_certificate.empty() || !settings.tls_key.empty()) {
+    auto tls = std::make_unique<httplib::SSLServer>(settings.tls_certificate.c_str(),
+                                                    settings.tls_key.c_str());
+    if (!tls->is_valid()) {
+      why = "the TLS certificate or key cannot be read";
+      return -1;
+    }
+    http_ = std::move(tls);
+  } else {
+    http_ = std::make_unique<httplib::Server>();
+  }
+  httplib::Server& http = *http_;
+  http.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
+  http.set_keep_alive_timeout(kKeepAliveSeconds);
+  http.set_read_timeout(kReadSeconds, 0);
+  http.set_write_timeout(kWriteSeconds, 0);
+  http.set_payload_max_length(kMaxBodyBytes);
+
+  const auto handle = [this](const httplib::Request& wire, httplib::Response& answer) {
+    ToWire(server_.Handle(FromWire(wire)), answer);
+  };
+  const std::string any = ".*";
+  http.Get(any, handle);
+  http.Post(any, handle);
+  http.Put(any, handle);
+  http.Patch(any, handle);
+  http.Delete(any, handle);
+  http.Options(any, handle);
+  http.set_error_handler(httplib::Server::HandlerWithResponse(
+      [](const httplib::Request&, httplib::Response& answer) {
+    if (!answer.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+    HttpResponse refusal = ClassServer::Refusal(answer.status, ErrorCode(answer.status),
+                                                "the request could not be read");
+    ClassServer::AddSecurityHeaders(refusal, "default-src 'none'; frame-ancestors 'none'");
+    ToWire(std::move(refusal), answer);
+    return httplib::Server::HandlerResponse::Handled;
+  }));
+  http.set_exception_handler(
+      [](const httplib::Request&, httplib::Response& answer, std::exception_ptr) {
+        HttpResponse refusal =
+            ClassServer::Refusal(500, "internal", "the server failed to answer");
+        ClassServer::AddSecurityHeaders(refusal, "default-src 'none'; frame-ancestors 'none'");
+        ToWire(std::move(refusal), answer);
+      });
+
+  if (settings.port == 0) return http.bind_to_any_port(settings.address);
+  return http.bind_to_port(settings.address, settings.port) ? settings.port : -1;
+}
+
+void HttpListener::Run() {
+  if (http_) http_->listen_after_bind();
+}
+
+void HttpListener::Stop() {
+  server_.Feed().Stop();
+  if (http_) http_->stop();
+}
+
+}  // namespace bombdrop::classroom

@@ -1,0 +1,72 @@
+// The checks of every JSON body the class server takes (docs/class.md): strict objects, no field
+// unknown or repeated, every field of its type and in its range, names trimmed and refused when
+// empty, too long or holding a control character. A refusal throws InputError, whose code and
+// message go to the client as they are.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "class/store.h"
+
+namespace bombdrop::classroom {
+
+inline constexpr std::size_t kMaxNameCharacters = 60;
+inline constexpr std::size_t kMaxTitleCharacters = 100;
+inline constexpr std::size_t kMaxClassListEntries = 100;
+inline constexpr std::int64_t kMaxDropNumber = 100000;
+inline constexpr std::int64_t kMaxLatencyMs = 86400000;
+inline constexpr int kMaxVariant = 999;
+inline constexpr int kMaxTypedDistance = 999;
+// How far a reported right distance may be from the one the height gives (m).
+inline constexpr double kRightDistanceTolerance = 1.0;
+// The heights the program asks for, in m.
+inline constexpr int kHeights[] = {300, 350, 400, 450, 500};
+// The languages a record or a pupil may name.
+inline constexpr std::string_view kLanguages[] = {"ru", "uk", "be", "en"};
+
+struct InputError : std::runtime_error {
+  std::string code;  // "bad-json", "bad-field", "bad-name"
+  InputError(std::string error_code, const std::string& message)
+      : std::runtime_error(message), code(std::move(error_code)) {}
+};
+
+// The body as a JSON object; refused when it is not UTF-8 JSON, not an object, nested deeper
+// than a few levels or repeats a field.
+nlohmann::json ParseObject(std::string_view body);
+
+// The name trimmed of the spaces around it; refused (bad-name, naming `field`) when empty, longer
+// than `max_characters` characters, not UTF-8 or holding a control or direction character.
+std::string CheckedName(std::string_view text, std::string_view field,
+                        std::size_t max_characters = kMaxNameCharacters);
+
+// The right distance for a height: (V_bomber − V_tank)·√(2h/g), in m.
+double RightDistance(int height);
+
+struct JoinInput {
+  std::string name;
+  std::string class_name;  // empty when not given
+  DeviceKind kind = DeviceKind::kBrowser;
+  std::string language;  // empty when not given
+};
+JoinInput ReadJoin(std::string_view body);
+
+DropRecord ReadDrop(std::string_view body);
+
+struct NewLessonInput {
+  std::string title;  // empty when not given
+  bool asks_class = false;
+  std::vector<std::string> class_list;
+};
+NewLessonInput ReadNewLesson(std::string_view body);
+
+// {"allow": true|false}
+bool ReadAllow(std::string_view body);
+
+}  // namespace bombdrop::classroom

@@ -1,0 +1,106 @@
+#include "class/page.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include "platform/files.h"
+
+namespace bombdrop::classroom {
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
+// The texts of every <tag ...>...</tag> element whose opening tag has no src attribute (an
+// inline script or style), as the browser hashes them: the bytes between the tags.
+std::vector<std::string_view> InlineTexts(std::string_view html, const std::string& lower,
+                                          std::string_view tag) {
+  std::vector<std::string_view> texts;
+  const std::string open = "<" + std::string(tag);
+  const std::string close = "</" + std::string(tag);
+  for (std::size_t at = lower.find(open); at != std::string::npos; at = lower.find(open, at)) {
+    const std::size_t after = at + open.size();
+    if (after >= lower.size()) break;
+    const char next = lower[after];
+    if (next != '>' && !std::isspace(static_cast<unsigned char>(next))) {
+      at = after;
+      continue;
+    }
+    const std::size_t tag_end = lower.find('>', after);
+    if (tag_end == std::string::npos) break;
+    const std::string_view attributes = std::string_view(lower).substr(after, tag_end - after);
+    const std::size_t end = lower.find(close, tag_end + 1);
+    if (end == std::string::npos) break;
+    if (attributes.find("src=") == std::string_view::npos) {
+      texts.push_back(html.substr(tag_end + 1, end - tag_end - 1));
+    }
+    at = end + close.size();
+  }
+  return texts;
+}
+
+std::string Sources(const std::vector<std::string_view>& texts) {
+  std::set<std::string> hashes;
+  for (std::string_view text : texts) hashes.insert(HashSource(text));
+  std::string sources;
+  for (const std::string& hash : hashes) sources += " " + hash;
+  return sources.empty() ? " 'none'" : sources;
+}
+
+}  // namespace
+
+std::string HashSource(std::string_view text) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr);
+  std::string encoded(4 * ((length + 2) / 3), '\0');
+  EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()), digest,
+                  static_cast<int>(length));
+  return "'sha256-" + encoded + "'";
+}
+
+Page PreparePage(std::string_view built) {
+  std::string html(built);
+  std::string lower = Lower(html);
+  // The mark goes right after the head's opening tag, before anything of the page's runs.
+  std::size_t head = lower.find("<head");
+  std::size_t insert_at = 0;
+  if (head != std::string::npos) {
+    const std::size_t tag_end = lower.find('>', head);
+    if (tag_end != std::string::npos) insert_at = tag_end + 1;
+  }
+  html.insert(insert_at, kClassMark);
+  lower = Lower(html);
+
+  Page page;
+  // The page's styles are all in its <style> elements and set from its scripts through the
+  // CSSOM, which style-src does not govern: no 'unsafe-inline'.
+  page.content_security_policy =
+      "default-src 'none'; script-src" + Sources(InlineTexts(html, lower, "script")) +
+      " 'wasm-unsafe-eval'; style-src" + Sources(InlineTexts(html, lower, "style")) +
+      "; img-src data:; connect-src 'self'; base-uri 'none'; form-action 'none'; "
+      "frame-ancestors 'none'";
+  page.html = std::move(html);
+  return page;
+}
+
+std::optional<Page> LoadPage(const std::vector<std::string>& candidates, std::string& found) {
+  for (const std::string& path : candidates) {
+    ReadFailure failure = ReadFailure::kNone;
+    std::optional<std::string> html = ReadWholeFile(path, kMaxPageBytes, failure);
+    if (html) {
+      found = path;
+      return PreparePage(*html);
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace bombdrop::classroom

@@ -1,0 +1,23 @@
+// The teacher's page as the program carries it: the current lesson's pupils and drops, kept up
+// to date from the live feed. Its script and style are files of their own, so that its
+// Content-Security-Policy allows only the server's own.
+#pragma once
+
+#include <string_view>
+
+namespace bombdrop::classroom {
+
+struct EmbeddedFile {
+  std::string_view path;
+  std::string_view content_type;
+  std::string_view body;
+};
+
+// /teacher, /teacher.js and /teacher.css.
+const EmbeddedFile* TeacherPageFile(std::string_view path);
+
+inline constexpr std::string_view kTeacherPagePolicy =
+    "default-src 'none'; script-src 'self'; style-src 'self'; connect-src 'self'; "
+    "img-src data:; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
+
+}  // namespace bombdrop::classroom
