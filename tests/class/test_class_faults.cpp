@@ -40,7 +40,9 @@ struct FaultCase {
   const char* first_address;  // each case's classroom on addresses of its own
 };
 
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FaultCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ServerStopped : public ::testing::TestWithParam<FaultCase> {};
 
