@@ -90,12 +90,31 @@ int HttpListener::Bind(const ListenSettings& settings, std::string& why) {
   const auto handle = [this](const httplib::Request& wire, httplib::Response& answer) {
     ToWire(server_.Handle(FromWire(wire)), answer);
   };
+  // httplib holds a body of known length to the payload limit, but reads a chunked one whole:
+  // the body is read here, and reading stops one byte past the limit.
+  const auto handle_body = [this](const httplib::Request& wire, httplib::Response& answer,
+                                  const httplib::ContentReader& read) {
+    HttpRequest request = FromWire(wire);
+    const bool whole = read([&](const char* data, std::size_t length) {
+      request.body.append(data, std::min(length, kMaxBodyBytes + 1 - request.body.size()));
+      return request.body.size() <= kMaxBodyBytes;
+    });
+    if (!whole && request.body.size() <= kMaxBodyBytes) {
+      HttpResponse refusal = ClassServer::Refusal(400, "bad-request", "the body could not be read");
+      ClassServer::AddSecurityHeaders(refusal, "default-src 'none'; frame-ancestors 'none'");
+      ToWire(std::move(refusal), answer);
+    } else {
+      ToWire(server_.Handle(request), answer);
+    }
+    // What is left of a body refused unread would be taken for the next request.
+    if (!whole) answer.set_header("Connection", "close");
+  };
   const std::string any = ".*";
   http.Get(any, handle);
-  http.Post(any, handle);
-  http.Put(any, handle);
-  http.Patch(any, handle);
-  http.Delete(any, handle);
+  http.Post(any, handle_body);
+  http.Put(any, handle_body);
+  http.Patch(any, handle_body);
+  http.Delete(any, handle_body);
   http.Options(any, handle);
   http.set_error_handler(httplib::Server::HandlerWithResponse(
       [](const httplib::Request&, httplib::Response& answer) {

@@ -102,8 +102,10 @@ class Connection final : public Session {
     if (found != statements_.end()) return found->second;
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
-                           SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
+                           SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+      last_error_ = sqlite3_errcode(db_) & 0xFF;
       throw StoreError(where_ + ": cannot prepare " + Abridged(sql) + ": " + sqlite3_errmsg(db_));
+    }
     statements_.emplace(sql, statement);
     return statement;
   }
@@ -184,9 +186,13 @@ class SqliteDatabase final : public Database {
       if (found > kSchemaVersion) throw NewerSchema(where, found);
     } else {
       const fs::path folder = fs::path(path).parent_path();
-      if (!folder.empty() && !fs::exists(folder, error) && !fs::create_directories(folder, error))
-        throw StoreError(where + ": cannot make its folder " + folder.string() + ": " +
-                         error.message());
+      if (!folder.empty() && !fs::is_directory(folder, error)) {
+        if (fs::exists(folder, error))
+          throw StoreError(where + ": " + folder.string() + " is not a folder");
+        if (!fs::create_directories(folder, error))
+          throw StoreError(where + ": cannot make its folder " + folder.string() + ": " +
+                           error.message());
+      }
     }
     connection_ = std::make_unique<Connection>(
         Uri(path, "mode=rwc"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,

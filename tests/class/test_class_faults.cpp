@@ -14,24 +14,13 @@
 
 #include "class_load/load.h"
 #include "postgres.h"
+#include "restartable_server.h"
 #include "server_process.h"
 
 namespace bombdrop::classroom::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TempFolder {
-  std::string path;
-  TempFolder() {
-    char pattern[] = "/tmp/bombdrop-faults-XXXXXX";
-    if (mkdtemp(pattern)) path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
 
 struct FaultCase {
   const char* name;
@@ -49,13 +38,13 @@ class ServerStopped : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(ServerStopped, AcknowledgedDropsStayAndResendsBringTheRestOnce) {
   const FaultCase& c = GetParam();
   TempFolder folder;
-  ASSERT_FALSE(folder.path.empty());
-  std::string database = folder.path + "/class.sqlite";
+  ASSERT_FALSE(folder.path().empty());
+  std::string database = folder.path() + "/class.sqlite";
   if (c.postgres) {
     BOMBDROP_NEED_POSTGRES(pg);
     database = pg->NewDatabase();
   }
-  ServerProcess server(database, FreePort(), folder.path);
+  RestartableServer server(database, folder.path());
   std::string why;
   ASSERT_TRUE(server.Start(&why)) << why;
 

@@ -22,6 +22,7 @@
 
 #include "class_load/load.h"
 #include "postgres.h"
+#include "restartable_server.h"
 #include "server_process.h"
 
 namespace bombdrop::classroom::testing {
@@ -31,18 +32,6 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 constexpr const char* kHaproxy = "/usr/sbin/haproxy";
-
-struct TempFolder {
-  std::string path;
-  TempFolder() {
-    char pattern[] = "/tmp/bombdrop-processes-XXXXXX";
-    if (mkdtemp(pattern)) path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path);
@@ -201,20 +190,20 @@ TEST(TwoProcesses, ALiveConnectionThroughTheProxySeesDropsPostedToTheOtherProces
   if (access(kHaproxy, X_OK) != 0)
     GTEST_SKIP() << kHaproxy << " is missing (Debian's haproxy; scripts/setup --test installs it)";
   TempFolder folder;
-  ASSERT_FALSE(folder.path.empty());
-  fs::create_directory(folder.path + "/a");
-  fs::create_directory(folder.path + "/b");
+  ASSERT_FALSE(folder.path().empty());
+  fs::create_directory(folder.path() + "/a");
+  fs::create_directory(folder.path() + "/b");
   const std::string database = pg->NewDatabase();
-  std::map<std::string, std::unique_ptr<ServerProcess>> processes;
+  std::map<std::string, std::unique_ptr<RestartableServer>> processes;
   std::string why;
   for (const char* name : {"a", "b"}) {  // one after the other: the first makes the key
-    auto p = std::make_unique<ServerProcess>(database, FreePort(), folder.path + "/" + name);
+    auto p = std::make_unique<RestartableServer>(database, folder.path() + "/" + name);
     ASSERT_TRUE(p->Start(&why)) << why;
     processes[name] = std::move(p);
   }
   const std::string key = processes["a"]->teacher_key();
   ASSERT_EQ(processes["b"]->teacher_key(), key) << "one database, one teacher's key";
-  Proxy proxy(folder.path, processes["a"]->port(), processes["b"]->port());
+  Proxy proxy(folder.path(), processes["a"]->port(), processes["b"]->port());
   ASSERT_TRUE(proxy.Start(&why)) << why;
 
   // The proxy passes connections on in turn: a few are enough to have one on each process.
