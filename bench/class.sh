@@ -3,13 +3,15 @@
 # random moments within 60 s, each pupil from an address of his own) and 3 teachers' live
 # connections, against a server of this script's own, pinned to 2 cores; first on SQLite in a
 # temporary folder, then on a PostgreSQL of its own (initdb and pg_ctl in a temporary folder, run
-# as the postgres user when we are root).
+# as the postgres user when we are root). Each database twice: a new connection for every
+# request (as the native program makes them), then each pupil's connection kept open between his
+# requests (as a browser keeps it).
 #
 #   bench/class.sh [BUILD_DIR]      BUILD_DIR defaults to build (configured here when it is not)
 #   PUPILS=30 LOAD_SECONDS=5 bench/class.sh   a smaller classroom (also DROPS, TEACHERS, SEED)
 #
-# The figures go to the standard output and, as JSON, to BUILD_DIR/class-load-sqlite.json and
-# BUILD_DIR/class-load-postgresql.json. Exit status 0 when nothing is lost or doubled and every
+# The figures go to the standard output and, as JSON, to BUILD_DIR/class-load-NAME.json (NAME:
+# sqlite, sqlite-kept, postgresql, postgresql-kept). Exit status 0 when nothing is lost or doubled and every
 # target holds: an acknowledged post's 99th percentile within 50 ms on SQLite, the server's peak
 # memory within 50 MB; 1 when not; 2 when the runs could not be made.
 set -eu
@@ -61,9 +63,10 @@ free_port() {
 }
 
 status=0
-# run NAME DATABASE: one full run against a new server on DATABASE.
+# run NAME DATABASE [--keep-alive]: one full run against a new server on DATABASE.
 run() {
   name=$1
+  kept=${3:-}
   port=$(free_port)
   taskset -c "$server_cpus" "$server" --listen 127.0.0.1 --port "$port" --database "$2" \
     >"$work/$name.out" 2>&1 &
@@ -77,7 +80,7 @@ run() {
   set +e
   ${load_cpus:+taskset -c "$load_cpus"} "$load" --url "http://127.0.0.1:$port" \
     --key-from "$work/$name.out" --server-pid "$server_pid" --pupils "$pupils" --drops "$drops" \
-    --seconds "$seconds" --teachers "$teachers" --seed "$seed" --json "$build/class-load-$name.json"
+    --seconds "$seconds" --teachers "$teachers" --seed "$seed" $kept --json "$build/class-load-$name.json"
   code=$?
   set -e
   kill -TERM "$server_pid"
@@ -88,7 +91,7 @@ run() {
   figure() { sed -n "s/^ *\"$1\": \\([0-9.]*\\).*/\\1/p" "$build/class-load-$name.json"; }
   p99=$(figure p99_ms)
   peak_kb=$(figure peak_memory_kb)
-  if [ "$name" = sqlite ] && ! awk "BEGIN { exit !($p99 <= $p99_target_ms) }"; then
+  if [ "${name%-kept}" = sqlite ] && ! awk "BEGIN { exit !($p99 <= $p99_target_ms) }"; then
     echo "$name: p99 $p99 ms, over the target of $p99_target_ms ms" >&2
     status=1
   fi
@@ -99,6 +102,7 @@ run() {
 }
 
 run sqlite "$work/class.sqlite"
+run sqlite-kept "$work/class-kept.sqlite" --keep-alive
 
 pg_bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
 if [ -z "$pg_bin" ] || [ ! -x "$pg_bin/pg_ctl" ]; then
@@ -115,7 +119,9 @@ as_pg "$pg_bin/pg_ctl" -D "$work/pg/data" -l "$work/pg/server.log" -w \
   { cat "$work/pg/server.log" >&2; exit 2; }
 pg_started=yes
 as_pg "$pg_bin/createdb" -h 127.0.0.1 -p "$pg_port" -U bombdrop bombdrop
+as_pg "$pg_bin/createdb" -h 127.0.0.1 -p "$pg_port" -U bombdrop bombdrop_kept
 run postgresql "postgresql://bombdrop@127.0.0.1:$pg_port/bombdrop"
+run postgresql-kept "postgresql://bombdrop@127.0.0.1:$pg_port/bombdrop_kept" --keep-alive
 
 echo "--- $(date -u '+%Y-%m-%d'), $(nproc) cores of $(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -n 1), $(uname -sr)"
 exit "$status"

@@ -142,6 +142,8 @@ class Pupil {
     result_.name = plan_.name;
     client_ = MakeClient(run_.options.url);
     client_->set_interface(plan_.address);
+    client_->set_keep_alive(run_.options.keep_alive);
+    client_->set_tcp_nodelay(true);  // as browsers send: no wait for an ACK between header and body
     std::this_thread::sleep_until(At(plan_.join_moment));
     if (!Join()) return result_;
     run_.progress.joined++;

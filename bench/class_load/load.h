@@ -22,6 +22,9 @@ struct LoadOptions {
   // The first pupil's source address; the next ones count up from it. Each pupil has his own, so
   // that the server's per-address limits see a classroom rather than one computer.
   std::string first_address = "127.0.1.1";
+  // Each pupil keeps his connection open between requests, as a browser does; else a new one
+  // for every request, as the native program does.
+  bool keep_alive = false;
   // How long after the last moment the pupils go on resending what is not yet acknowledged, and
   // how long the teachers' feeds have to catch up with the database.
   double grace_seconds = 60;

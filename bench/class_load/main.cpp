@@ -22,6 +22,7 @@ constexpr const char* kUsage =
     "  --teachers N         teachers' live connections (3)\n"
     "  --seed N             the random moments' and records' seed (1)\n"
     "  --first-address IP   the first pupil's source address (127.0.1.1)\n"
+    "  --keep-alive         each pupil keeps his connection open, as a browser does\n"
     "  --grace S            how long the pupils go on resending after the last moment (60)\n"
     "  --json FILE          the figures as JSON too\n"
     "Exit status: 0 when nothing is lost, doubled, refused or unseen; 1 when something is; 2 when\n"
@@ -51,6 +52,10 @@ int main(int argc, char** argv) {
     if (option == "--help") {
       std::cout << kUsage;
       return 0;
+    }
+    if (option == "--keep-alive") {
+      options.keep_alive = true;
+      continue;
     }
     if (i + 1 >= argc) Usage(option + " needs a value");
     const char* value = argv[++i];
@@ -97,8 +102,9 @@ int main(int argc, char** argv) {
   }
   int unseen = 0;
   for (int n : r.unseen) unseen += n;
-  std::printf("pupils %d, drops %d within %g s, teachers' live connections %d\n", options.pupils,
-              r.expected, options.seconds, options.teachers);
+  std::printf("pupils %d, drops %d within %g s, teachers' live connections %d, %s\n",
+              options.pupils, r.expected, options.seconds, options.teachers,
+              options.keep_alive ? "connections kept open" : "a connection a request");
   std::printf("acknowledged posts: %d of %d (resends %d, of them 429 %d; joins again %d)\n",
               r.acknowledged, r.expected, r.resends, r.too_many, r.rejoins);
   std::printf("acknowledged post's time: p50 %.1f ms, p99 %.1f ms, max %.1f ms\n", r.p50_ms,
