@@ -41,3 +41,18 @@ if(BOMBDROP_TESTS)
                          PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8")
   endif()
 endif()
+
+# The fuzz target of the request handling (see the fuzz block of CMakeLists.txt): the class
+# sources compiled again with the fuzzer's coverage and the sanitizers, over the fuzz core.
+if(BOMBDROP_FUZZ)
+  add_executable(fuzz_class_requests tests/fuzz/fuzz_class_requests.cpp ${CLASS_SOURCES})
+  target_include_directories(fuzz_class_requests PRIVATE src)
+  target_include_directories(fuzz_class_requests SYSTEM PRIVATE "${HTTPLIB_INCLUDE_DIR}")
+  target_compile_options(fuzz_class_requests PRIVATE -fsanitize=fuzzer ${FUZZ_CHECKS})
+  target_link_options(fuzz_class_requests PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(fuzz_class_requests PRIVATE bombdrop_core_fuzz SQLite::SQLite3 PkgConfig::PQ
+                        OpenSSL::SSL OpenSSL::Crypto nlohmann_json::nlohmann_json Threads::Threads)
+  if(HTTPLIB_FOUND)
+    target_link_libraries(fuzz_class_requests PRIVATE PkgConfig::HTTPLIB)
+  endif()
+endif()

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #ifdef _WIN32
-#include <winsock2.h>
 #include <iphlpapi.h>
+#include <winsock2.h>
 #include <ws2tcpip.h>
 #else
 #include <arpa/inet.h>
@@ -61,9 +61,9 @@ std::vector<std::string> NetworkAddresses() {
   ULONG result = ERROR_BUFFER_OVERFLOW;
   for (int attempt = 0; attempt < 3 && result == ERROR_BUFFER_OVERFLOW; ++attempt) {
     buffer.resize(size);
-    result = GetAdaptersAddresses(AF_UNSPEC, GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST,
-                                  nullptr, reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()),
-                                  &size);
+    result =
+        GetAdaptersAddresses(AF_UNSPEC, GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST, nullptr,
+                             reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()), &size);
   }
   if (result != NO_ERROR) return {};
   for (auto* adapter = reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buffer.data()); adapter != nullptr;
@@ -94,8 +94,7 @@ std::vector<std::string> NetworkAddresses() {
 
 std::string AddressUrl(const std::string& scheme, const std::string& address, int port) {
   const bool six = address.find(':') != std::string::npos;
-  return scheme + "://" + (six ? "[" + address + "]" : address) + ":" + std::to_string(port) +
-         "/";
+  return scheme + "://" + (six ? "[" + address + "]" : address) + ":" + std::to_string(port) + "/";
 }
 
 }  // namespace bombdrop::classroom

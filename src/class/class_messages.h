@@ -12,20 +12,20 @@
 namespace bombdrop::classroom {
 
 enum class ClassMessage {
-  kUsage,           // {port}
-  kBadOption,       // {option}
-  kMissingValue,    // {option}
-  kBadPort,         // {value}
-  kBadLanguage,     // {value}
+  kUsage,         // {port}
+  kBadOption,     // {option}
+  kMissingValue,  // {option}
+  kBadPort,       // {value}
+  kBadLanguage,   // {value}
   kTlsPair,
-  kNewerDatabase,   // {where} {found}
-  kDatabaseFailed,  // {where} {reason}
-  kCannotListen,    // {address} {port} {reason}
-  kDatabase,        // {where}
-  kPage,            // {path}
-  kNoPage,          // {paths}
-  kPupilsAddress,   // {url}
-  kTeachersAddress, // {url}
+  kNewerDatabase,    // {where} {found}
+  kDatabaseFailed,   // {where} {reason}
+  kCannotListen,     // {address} {port} {reason}
+  kDatabase,         // {where}
+  kPage,             // {path}
+  kNoPage,           // {paths}
+  kPupilsAddress,    // {url}
+  kTeachersAddress,  // {url}
   kStopHint,
   kStopping,
   kStopped,
@@ -34,7 +34,8 @@ enum class ClassMessage {
 };
 
 // The message in `language`, each {name} replaced by its value.
-std::string ClassSay(MessageLanguage language, ClassMessage message,
-                     std::initializer_list<std::pair<std::string_view, std::string_view>> values = {});
+std::string ClassSay(
+    MessageLanguage language, ClassMessage message,
+    std::initializer_list<std::pair<std::string_view, std::string_view>> values = {});
 
 }  // namespace bombdrop::classroom

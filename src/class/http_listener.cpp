@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 namespace bombdrop::classroom {
@@ -38,12 +39,13 @@ void ToWire(HttpResponse response, httplib::Response& wire) {
   if (response.events) {
     auto subscription = response.events;
     wire.set_header("X-Accel-Buffering", "no");
-    wire.set_chunked_content_provider(
-        "text/event-stream", [subscription](std::size_t, httplib::DataSink& sink) {
-          const std::string piece = subscription->Next();
-          if (piece.empty()) return false;  // the feed stopped: the stream ends
-          return sink.write(piece.data(), piece.size());
-        });
+    wire.set_chunked_content_provider("text/event-stream",
+                                      [subscription](std::size_t, httplib::DataSink& sink) {
+                                        const std::string piece = subscription->Next();
+                                        if (piece.empty())
+                                          return false;  // the feed stopped: the stream ends
+                                        return sink.write(piece.data(), piece.size());
+                                      });
     return;
   }
   wire.set_content(std::move(response.body), response.content_type);
@@ -99,11 +101,16 @@ int HttpListener::Bind(const ListenSettings& settings, std::string& why) {
       request.body.append(data, std::min(length, kMaxBodyBytes + 1 - request.body.size()));
       return request.body.size() <= kMaxBodyBytes;
     });
-    if (!whole && request.body.size() <= kMaxBodyBytes) {
+    // A body declared too long is refused by httplib before a byte of it is read.
+    const bool too_long =
+        request.body.size() > kMaxBodyBytes ||
+        std::strtoull(wire.get_header_value("Content-Length").c_str(), nullptr, 10) > kMaxBodyBytes;
+    if (!whole && !too_long) {
       HttpResponse refusal = ClassServer::Refusal(400, "bad-request", "the body could not be read");
       ClassServer::AddSecurityHeaders(refusal, "default-src 'none'; frame-ancestors 'none'");
       ToWire(std::move(refusal), answer);
     } else {
+      if (too_long) request.body.resize(kMaxBodyBytes + 1);
       ToWire(server_.Handle(request), answer);
     }
     // What is left of a body refused unread would be taken for the next request.
@@ -116,19 +123,20 @@ int HttpListener::Bind(const ListenSettings& settings, std::string& why) {
   http.Patch(any, handle_body);
   http.Delete(any, handle_body);
   http.Options(any, handle);
-  http.set_error_handler(httplib::Server::HandlerWithResponse(
-      [](const httplib::Request&, httplib::Response& answer) {
-    if (!answer.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-    HttpResponse refusal = ClassServer::Refusal(answer.status, ErrorCode(answer.status),
-                                                "the request could not be read");
-    ClassServer::AddSecurityHeaders(refusal, "default-src 'none'; frame-ancestors 'none'");
-    ToWire(std::move(refusal), answer);
-    return httplib::Server::HandlerResponse::Handled;
-  }));
+  http.set_error_handler(
+      httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& answer) {
+        if (!answer.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        HttpResponse refusal = ClassServer::Refusal(answer.status, ErrorCode(answer.status),
+                                                    "the request could not be read");
+        ClassServer::AddSecurityHeaders(refusal, "default-src 'none'; frame-ancestors 'none'");
+        // After a request it could not read, the server cannot tell where the next one begins.
+        refusal.headers.emplace_back("Connection", "close");
+        ToWire(std::move(refusal), answer);
+        return httplib::Server::HandlerResponse::Handled;
+      }));
   http.set_exception_handler(
       [](const httplib::Request&, httplib::Response& answer, std::exception_ptr) {
-        HttpResponse refusal =
-            ClassServer::Refusal(500, "internal", "the server failed to answer");
+        HttpResponse refusal = ClassServer::Refusal(500, "internal", "the server failed to answer");
         ClassServer::AddSecurityHeaders(refusal, "default-src 'none'; frame-ancestors 'none'");
         ToWire(std::move(refusal), answer);
       });

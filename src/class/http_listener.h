@@ -16,7 +16,7 @@ namespace bombdrop::classroom {
 
 struct ListenSettings {
   std::string address = "0.0.0.0";
-  int port = 0;  // 0: a free one
+  int port = 0;                 // 0: a free one
   std::string tls_certificate;  // both given: HTTPS
   std::string tls_key;
 };

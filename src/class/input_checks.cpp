@@ -86,8 +86,8 @@ class Fields {
 
  private:
   static InputError OutOfRange(std::string_view name, std::int64_t low, std::int64_t high) {
-    return Bad(name, "must be a whole number from " + std::to_string(low) + " to " +
-                         std::to_string(high));
+    return Bad(
+        name, "must be a whole number from " + std::to_string(low) + " to " + std::to_string(high));
   }
 
   const json& object_;
@@ -127,10 +127,9 @@ long NextCodePoint(std::string_view text, std::size_t& i) {
 // Control characters, and those that turn the direction of the text around them (a name shown
 // reversed in the teacher's table would pass for another).
 bool IsControl(long point) {
-  return point < 0x20 || (point >= 0x7F && point <= 0x9F) || point == 0x2028 ||
-         point == 0x2029 || (point >= 0x200E && point <= 0x200F) ||
-         (point >= 0x202A && point <= 0x202E) || (point >= 0x2066 && point <= 0x2069) ||
-         point == 0xFEFF;
+  return point < 0x20 || (point >= 0x7F && point <= 0x9F) || point == 0x2028 || point == 0x2029 ||
+         (point >= 0x200E && point <= 0x200F) || (point >= 0x202A && point <= 0x202E) ||
+         (point >= 0x2066 && point <= 0x2069) || point == 0xFEFF;
 }
 
 bool IsSpace(long point) {
@@ -174,8 +173,7 @@ json ParseObject(std::string_view body) {
   return value;
 }
 
-std::string CheckedName(std::string_view text, std::string_view field,
-                        std::size_t max_characters) {
+std::string CheckedName(std::string_view text, std::string_view field, std::size_t max_characters) {
   const std::string quoted = "\"" + std::string(field) + "\"";
   // Code points with their byte offsets, the trimmed span found on them.
   std::vector<std::pair<long, std::size_t>> points;
@@ -204,9 +202,9 @@ std::string CheckedName(std::string_view text, std::string_view field,
 }
 
 double RightDistance(int height) {
-  constexpr double kBomberSpeed = 50.0;       // 180 km/h in m/s
-  constexpr double kTankSpeed = 50.0 / 3.0;   // 60 km/h
-  constexpr double kGravity = 10.0;           // m/s², as the task rounds it
+  constexpr double kBomberSpeed = 50.0;      // 180 km/h in m/s
+  constexpr double kTankSpeed = 50.0 / 3.0;  // 60 km/h
+  constexpr double kGravity = 10.0;          // m/s², as the task rounds it
   return (kBomberSpeed - kTankSpeed) * std::sqrt(2.0 * height / kGravity);
 }
 

@@ -21,8 +21,8 @@
 #include "class/store.h"
 
 #ifdef _WIN32
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 #else
 #include <spawn.h>
 #include <sys/wait.h>
@@ -39,7 +39,9 @@ constexpr int kDefaultPort = 8866;
 std::atomic<bool> stop_asked{false};
 std::atomic<bool> stopped{false};
 
-extern "C" void AskToStop(int) { stop_asked = true; }
+extern "C" void AskToStop(int) {
+  stop_asked = true;
+}
 
 #ifdef _WIN32
 // Ctrl+C, Ctrl+Break, the console closed, the user logging off: the server stops as on SIGTERM.
@@ -70,7 +72,8 @@ void OpenInBrowser(const std::string& url, MessageLanguage language) {
   MultiByteToWideChar(CP_UTF8, 0, url.c_str(), -1, wide.data(), length);
   const auto result = reinterpret_cast<INT_PTR>(
       ShellExecuteW(nullptr, L"open", wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-  if (result <= 32) std::fprintf(stderr, "%s\n", ClassSay(language, ClassMessage::kCannotOpenBrowser).c_str());
+  if (result <= 32)
+    std::fprintf(stderr, "%s\n", ClassSay(language, ClassMessage::kCannotOpenBrowser).c_str());
 #else
   std::string program = "xdg-open";
   char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
@@ -128,7 +131,7 @@ std::optional<Options> ReadOptions(int argc, char** argv) {
       options.open = true;
       continue;
     }
-    const char* const valued[] = {"--port",    "--listen",  "--database",    "--page",
+    const char* const valued[] = {"--port",     "--listen",  "--database",    "--page",
                                   "--tls-cert", "--tls-key", "--trust-proxy", "--language"};
     bool known = false;
     for (const char* name : valued) known = known || option == name;
@@ -217,17 +220,16 @@ int Serve(const Options& options) {
   }
   HttpListener listener(*server);
   std::string why;
-  const int port = listener.Bind({options.listen, options.port, options.tls_certificate,
-                                  options.tls_key},
-                                 why);
+  const int port =
+      listener.Bind({options.listen, options.port, options.tls_certificate, options.tls_key}, why);
   if (port < 0) {
     if (why.empty()) why = std::strerror(errno);
-    std::fprintf(stderr, "%s\n",
-                 ClassSay(language, ClassMessage::kCannotListen,
-                          {{"address", options.listen},
-                           {"port", std::to_string(options.port)},
-                           {"reason", why}})
-                     .c_str());
+    std::fprintf(
+        stderr, "%s\n",
+        ClassSay(
+            language, ClassMessage::kCannotListen,
+            {{"address", options.listen}, {"port", std::to_string(options.port)}, {"reason", why}})
+            .c_str());
     return 1;
   }
 

@@ -19,7 +19,8 @@ bool RateLimit::Take(const std::string& address, std::chrono::steady_clock::time
   Bucket& bucket = it->second;
   if (!made) {
     const double seconds = std::chrono::duration<double>(now - bucket.updated).count();
-    bucket.tokens = std::min(size_.burst, bucket.tokens + std::max(0.0, seconds) * size_.per_second);
+    bucket.tokens =
+        std::min(size_.burst, bucket.tokens + std::max(0.0, seconds) * size_.per_second);
     bucket.updated = now;
   }
   if (bucket.tokens >= 1) {

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <random>
-
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "class/input_checks.h"
 #include "class/teacher_page.h"
@@ -58,16 +57,24 @@ json LessonJson(const Lesson& lesson) {
 }
 
 json PupilJson(const Pupil& pupil) {
-  return {{"id", pupil.id},           {"lesson", pupil.lesson_id}, {"name", pupil.name},
-          {"class", pupil.class_name}, {"variant", pupil.variant},  {"joined_at", pupil.joined_at},
+  return {{"id", pupil.id},
+          {"lesson", pupil.lesson_id},
+          {"name", pupil.name},
+          {"class", pupil.class_name},
+          {"variant", pupil.variant},
+          {"joined_at", pupil.joined_at},
           {"last_seen", pupil.last_seen}};
 }
 
 json RecordJson(const DropRecord& drop) {
-  return {{"number", drop.number},         {"height", drop.height},
-          {"distance", drop.distance},     {"right_distance", drop.right_distance},
-          {"hit", drop.hit},               {"began", drop.began},
-          {"latency_ms", drop.latency_ms}, {"variant", drop.variant},
+  return {{"number", drop.number},
+          {"height", drop.height},
+          {"distance", drop.distance},
+          {"right_distance", drop.right_distance},
+          {"hit", drop.hit},
+          {"began", drop.began},
+          {"latency_ms", drop.latency_ms},
+          {"variant", drop.variant},
           {"language", drop.language}};
 }
 
@@ -80,19 +87,23 @@ json DropJson(const StoredDrop& drop, std::int64_t lesson_id) {
 }
 
 json RequestJson(const JoinRequest& request, std::int64_t lesson_id, std::string_view state) {
-  return {{"id", request.device_id},    {"pupil", request.pupil_id},
-          {"lesson", lesson_id},        {"name", request.name},
-          {"device", KindName(request.kind)}, {"created_at", request.created_at},
+  return {{"id", request.device_id},
+          {"pupil", request.pupil_id},
+          {"lesson", lesson_id},
+          {"name", request.name},
+          {"device", KindName(request.kind)},
+          {"created_at", request.created_at},
           {"state", state}};
 }
 
 // The pupil's own state, as the join and /api/me answer it.
 json PupilState(const std::string& token, const Pupil& pupil, std::int64_t next_drop,
                 const Lesson& lesson) {
-  return {{"token", token},
-          {"pupil", {{"name", pupil.name}, {"class", pupil.class_name}, {"variant", pupil.variant}}},
-          {"next_drop", next_drop},
-          {"lesson", LessonJson(lesson)}};
+  return {
+      {"token", token},
+      {"pupil", {{"name", pupil.name}, {"class", pupil.class_name}, {"variant", pupil.variant}}},
+      {"next_drop", next_drop},
+      {"lesson", LessonJson(lesson)}};
 }
 
 // A whole number of an address's last part ("/api/teacher/lessons/12"); nullopt otherwise.
@@ -119,8 +130,8 @@ HttpResponse TooMany(int retry_after_s) {
 // teacher's page makes up for when it reloads the lesson.
 void PublishStored(Store& store, std::string kind, std::int64_t lesson_id, const json& value) {
   try {
-    store.Publish(Change{std::move(kind), lesson_id, value.dump(-1, ' ', false,
-                                                                json::error_handler_t::replace)});
+    store.Publish(Change{std::move(kind), lesson_id,
+                         value.dump(-1, ' ', false, json::error_handler_t::replace)});
   } catch (const StoreError&) {
   }
 }
@@ -191,8 +202,8 @@ HttpResponse ClassServer::Route(const HttpRequest& request) {
   const bool get = request.method == "GET" || request.method == "HEAD";
   const bool post = request.method == "POST";
   const auto wrong_method = [&](std::string_view allowed) {
-    HttpResponse response = Refusal(405, "bad-method", "this address takes " +
-                                                          std::string(allowed) + " only");
+    HttpResponse response =
+        Refusal(405, "bad-method", "this address takes " + std::string(allowed) + " only");
     response.headers.emplace_back("Allow", std::string(allowed));
     return response;
   };
@@ -242,8 +253,7 @@ HttpResponse ClassServer::GetPage() const {
   }
   response.content_type = "text/html; charset=utf-8";
   response.body = settings_.page->html;
-  response.headers.emplace_back("Content-Security-Policy",
-                                settings_.page->content_security_policy);
+  response.headers.emplace_back("Content-Security-Policy", settings_.page->content_security_policy);
   response.headers.emplace_back("Cache-Control", "no-cache");
   return response;
 }
@@ -252,7 +262,9 @@ Lesson ClassServer::CurrentLesson() {
   return store_.CurrentLesson(settings_.first_lesson_title, NowMs());
 }
 
-HttpResponse ClassServer::GetLesson() { return Json(200, {{"lesson", LessonJson(CurrentLesson())}}); }
+HttpResponse ClassServer::GetLesson() {
+  return Json(200, {{"lesson", LessonJson(CurrentLesson())}});
+}
 
 std::string ClassServer::ClientAddress(const HttpRequest& request) const {
   if (settings_.trusted_proxy.empty() || request.peer != settings_.trusted_proxy) {
@@ -308,8 +320,8 @@ HttpResponse ClassServer::Join(const HttpRequest& request) {
   const std::int64_t now = NowMs();
   std::lock_guard lock(join_mutex_);
   const int variant = FreeVariant(lesson.id);
-  std::optional<Store::Joined> joined = store_.AddPupil(
-      lesson.id, join.name, join.class_name, variant, join.kind, SecretHash(token), now);
+  std::optional<Store::Joined> joined = store_.AddPupil(lesson.id, join.name, join.class_name,
+                                                        variant, join.kind, SecretHash(token), now);
   if (joined) {
     PublishStored(store_, "join", lesson.id, PupilJson(joined->pupil));
     return Json(200, PupilState(token, joined->pupil, 1, lesson));
@@ -318,9 +330,9 @@ HttpResponse ClassServer::Join(const HttpRequest& request) {
   std::optional<Pupil> pupil = store_.FindPupilByName(lesson.id, join.name);
   if (!pupil) throw StoreError("the pupil of a taken name is missing");
   const Device device = store_.AddWaitingDevice(pupil->id, join.kind, SecretHash(token), now);
-  PublishStored(store_, "request", lesson.id,
-                RequestJson({device.id, pupil->id, pupil->name, join.kind, now}, lesson.id,
-                            "waiting"));
+  PublishStored(
+      store_, "request", lesson.id,
+      RequestJson({device.id, pupil->id, pupil->name, join.kind, now}, lesson.id, "waiting"));
   return Json(202, {{"token", token}, {"status", "waiting"}});
 }
 
@@ -388,8 +400,8 @@ HttpResponse ClassServer::TeacherRequest(const HttpRequest& request) {
   const bool get = request.method == "GET" || request.method == "HEAD";
   const bool post = request.method == "POST";
   const auto wrong_method = [](std::string_view allowed) {
-    HttpResponse response = Refusal(405, "bad-method", "this address takes " +
-                                                          std::string(allowed) + " only");
+    HttpResponse response =
+        Refusal(405, "bad-method", "this address takes " + std::string(allowed) + " only");
     response.headers.emplace_back("Allow", std::string(allowed));
     return response;
   };
@@ -450,8 +462,8 @@ HttpResponse ClassServer::TeacherRequest(const HttpRequest& request) {
     }
     json value = LessonJson(*lesson);
     value["created_at"] = lesson->created_at;
-    return Json(200, {{"lesson", value}, {"pupils", pupils}, {"drops", drops},
-                      {"requests", requests}});
+    return Json(200,
+                {{"lesson", value}, {"pupils", pupils}, {"drops", drops}, {"requests", requests}});
   }
   if (std::optional<std::int64_t> id = IdAfter(path, "/api/teacher/requests/")) {
     if (!post) return wrong_method("POST");
@@ -459,7 +471,8 @@ HttpResponse ClassServer::TeacherRequest(const HttpRequest& request) {
     const Lesson lesson = CurrentLesson();
     for (const JoinRequest& waiting : store_.WaitingRequests(lesson.id)) {
       if (waiting.device_id != *id) continue;
-      store_.SetDeviceState(waiting.device_id, allow ? DeviceState::kJoined : DeviceState::kRefused);
+      store_.SetDeviceState(waiting.device_id,
+                            allow ? DeviceState::kJoined : DeviceState::kRefused);
       PublishStored(store_, "request", lesson.id,
                     RequestJson(waiting, lesson.id, allow ? "joined" : "refused"));
       return Json(200, {{"id", waiting.device_id}, {"allowed", allow}});

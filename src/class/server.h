@@ -24,7 +24,7 @@ inline constexpr std::size_t kMaxBodyBytes = 16 * 1024;
 
 struct HttpRequest {
   std::string method;
-  std::string path;  // without the query
+  std::string path;                                 // without the query
   std::multimap<std::string, std::string> headers;  // names in lowercase
   std::string body;
   std::string peer;  // the address the connection came from
@@ -40,9 +40,9 @@ struct HttpResponse {
 };
 
 struct ServerSettings {
-  std::optional<Page> page;       // none: / explains that the page is missing
-  std::string trusted_proxy;      // the one address whose X-Forwarded-For is read
-  bool https = false;             // the scheme of the server's own origin
+  std::optional<Page> page;        // none: / explains that the page is missing
+  std::string trusted_proxy;       // the one address whose X-Forwarded-For is read
+  bool https = false;              // the scheme of the server's own origin
   std::string first_lesson_title;  // the title of the lesson made at the first start
 };
 

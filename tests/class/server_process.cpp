@@ -33,6 +33,10 @@ std::string Lower(std::string text) {
 int Connect(int port, const std::string& source) {
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
+  // Many short connections from one source address leave its ports waiting: they may be taken
+  // again.
+  const int reuse = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
   sockaddr_in from{};
   from.sin_family = AF_INET;
   inet_pton(AF_INET, source.c_str(), &from.sin_addr);
@@ -80,7 +84,9 @@ Reply Parse(const std::string& raw) {
   return reply;
 }
 
-std::string ServerPath() { return BOMBDROP_CLASS_SERVER; }
+std::string ServerPath() {
+  return BOMBDROP_CLASS_SERVER;
+}
 
 }  // namespace
 
@@ -101,21 +107,34 @@ std::string Reply::Error() const {
   return {};
 }
 
-Reply Exchange(int port, const std::string& raw, const std::string& source) {
+Reply Exchange(int port, const std::string& raw, const std::string& source, bool wait) {
   const int fd = Connect(port, source);
   if (fd < 0) return {};
   send(fd, raw.data(), raw.size(), MSG_NOSIGNAL);
+  if (!wait) {
+    close(fd);
+    return {};
+  }
   std::string answer;
+  // Read until the answer is whole: the server may keep the connection open after it.
+  const auto whole = [&] {
+    const Reply reply = Parse(answer);
+    const std::string length = reply.Header("content-length");
+    return reply.status != 0 && !length.empty() &&
+           reply.body.size() >= std::strtoull(length.c_str(), nullptr, 10);
+  };
   const auto deadline = Clock::now() + std::chrono::seconds(20);
-  while (Clock::now() < deadline && ReadSome(fd, answer, std::chrono::milliseconds(200))) {
+  while (Clock::now() < deadline && !whole() &&
+         ReadSome(fd, answer, std::chrono::milliseconds(200))) {
   }
   close(fd);
   return Parse(answer);
 }
 
 Reply Send(int port, const Call& call) {
-  std::string raw = call.method + " " + call.path + " HTTP/1.1\r\nHost: 127.0.0.1:" +
-                    std::to_string(port) + "\r\nConnection: close\r\n";
+  std::string raw = call.method + " " + call.path +
+                    " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                    "\r\nConnection: close\r\n";
   bool typed = false;
   for (const auto& [name, value] : call.headers) {
     raw += name + ": " + value + "\r\n";
@@ -131,8 +150,8 @@ Reply Send(int port, const Call& call) {
 
 Stream::Stream(int port, const std::string& path, const std::string& key) {
   fd_ = Connect(port, "127.0.0.1");
-  const std::string raw = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
-                          key + "\r\n\r\n";
+  const std::string raw =
+      "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + key + "\r\n\r\n";
   if (fd_ >= 0) send(fd_, raw.data(), raw.size(), MSG_NOSIGNAL);
 }
 
@@ -158,7 +177,7 @@ bool Stream::WaitForEnd(std::chrono::milliseconds timeout) {
 }
 
 ServerProcess::ServerProcess(const std::string& database, std::vector<std::string> extra) {
-  std::vector<std::string> arguments = {ServerPath(), "--port",     "0", "--listen",
+  std::vector<std::string> arguments = {ServerPath(), "--port",     "0",     "--listen",
                                         "127.0.0.1",  "--database", database};
   arguments.insert(arguments.end(), extra.begin(), extra.end());
   int pipe_fds[2];
@@ -228,8 +247,8 @@ Reply ServerProcess::Teacher(const std::string& method, const std::string& path,
 nlohmann::json ServerProcess::LessonView() const {
   const Reply lessons = Teacher("GET", "/api/teacher/lessons");
   if (lessons.status != 200) return {};
-  const Reply view =
-      Teacher("GET", "/api/teacher/lessons/" + std::to_string(lessons.Json()["current"].get<long>()));
+  const Reply view = Teacher(
+      "GET", "/api/teacher/lessons/" + std::to_string(lessons.Json()["current"].get<long>()));
   return view.Json();
 }
 
@@ -256,7 +275,11 @@ Finished RunToEnd(const std::vector<std::string>& arguments, std::chrono::second
   }
   close(pipe_fds[0]);
   int status = 0;
-  if (waitpid(pid, &status, WNOHANG) == 0) {
+  pid_t ended = 0;
+  while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (ended == 0) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
     return finished;
@@ -289,9 +312,9 @@ std::string JoinBody(const std::string& name, const std::string& device) {
 }
 
 nlohmann::json GoodDrop(int number) {
-  return {{"number", number},  {"height", 300},       {"distance", 250},
+  return {{"number", number},        {"height", 300}, {"distance", 250},
           {"right_distance", 258.2}, {"hit", false},  {"began", 1700000000000LL + number},
-          {"latency_ms", 4200}, {"variant", 7},       {"language", "ru"}};
+          {"latency_ms", 4200},      {"variant", 7},  {"language", "ru"}};
 }
 
 }  // namespace bombdrop::classroom::testing

@@ -7,15 +7,14 @@
 
 #include <chrono>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace bombdrop::classroom::testing {
 
 struct Reply {
-  int status = 0;  // 0: the connection closed without an answer
+  int status = 0;                                   // 0: the connection closed without an answer
   std::multimap<std::string, std::string> headers;  // names in lowercase
   std::string body;
 
@@ -24,8 +23,10 @@ struct Reply {
   std::string Error() const;    // the body's "error", or ""
 };
 
-// The bytes `raw` sent as they are from `source`; the answer read until the server closes.
-Reply Exchange(int port, const std::string& raw, const std::string& source = "127.0.0.1");
+// The bytes `raw` sent as they are from `source`; the answer read until the server closes, or
+// none when not `wait`: the connection is dropped at once.
+Reply Exchange(int port, const std::string& raw, const std::string& source = "127.0.0.1",
+               bool wait = true);
 
 struct Call {
   std::string method = "GET";

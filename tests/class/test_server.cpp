@@ -39,14 +39,16 @@ class ClassServer : public ::testing::TestWithParam<std::string> {
   }
 
   std::unique_ptr<ServerProcess> Start() {
-    auto server = std::make_unique<ServerProcess>(database_, std::vector<std::string>{"--page", page_});
+    auto server =
+        std::make_unique<ServerProcess>(database_, std::vector<std::string>{"--page", page_});
     EXPECT_TRUE(server->started());
     return server;
   }
 
   // A join's answer, from a loopback address of the pupil's own.
   static Reply Join(const ServerProcess& server, const std::string& name,
-                    const std::string& device = "browser", const std::string& source = "127.0.0.1") {
+                    const std::string& device = "browser",
+                    const std::string& source = "127.0.0.1") {
     return server.Send({"POST", "/api/join", {}, JoinBody(name, device), source});
   }
   static Reply Me(const ServerProcess& server, const std::string& token) {
@@ -82,8 +84,10 @@ TEST_P(ClassServer, APupilJoinsDropsAndComesBackAsHimself) {
   EXPECT_LE(variant, 999);
   EXPECT_EQ(ivan["next_drop"], 1);
 
-  EXPECT_EQ(Post(*server, token, GoodDrop(1)).Json(), (json{{"stored", true}, {"duplicate", false}}));
-  EXPECT_EQ(Post(*server, token, GoodDrop(1)).Json(), (json{{"stored", true}, {"duplicate", true}}));
+  EXPECT_EQ(Post(*server, token, GoodDrop(1)).Json(),
+            (json{{"stored", true}, {"duplicate", false}}));
+  EXPECT_EQ(Post(*server, token, GoodDrop(1)).Json(),
+            (json{{"stored", true}, {"duplicate", true}}));
   json other = GoodDrop(1);
   other["distance"] = 251;
   const Reply used = Post(*server, token, other);
@@ -124,8 +128,8 @@ TEST_P(ClassServer, EveryPupilOfALessonHasAVariantOfHisOwn) {
   std::set<int> variants;
   constexpr int kPupils = 40;
   for (int i = 0; i < kPupils; ++i) {
-    const Reply joined = Join(*server, "Ученик " + std::to_string(i), "browser",
-                              "127.0.1." + std::to_string(i + 1));
+    const Reply joined =
+        Join(*server, "Ученик " + std::to_string(i), "browser", "127.0.1." + std::to_string(i + 1));
     ASSERT_EQ(joined.status, 200) << joined.body;
     variants.insert(joined.Json()["pupil"]["variant"].get<int>());
   }
@@ -204,7 +208,8 @@ TEST_P(ClassServer, ANewLessonEndsTheLastOneForDropsBegunLater) {
                                      R"({"title": "7Б, физика", "asks_class": false})");
   ASSERT_EQ(made.status, 201) << made.body;
   EXPECT_EQ(made.Json()["lesson"]["title"], "7Б, физика");
-  EXPECT_EQ(server->Send({"GET", "/api/lesson", {}, "", "127.0.0.1"}).Json()["lesson"]["id"], made.Json()["lesson"]["id"]);
+  EXPECT_EQ(server->Send({"GET", "/api/lesson", {}, "", "127.0.0.1"}).Json()["lesson"]["id"],
+            made.Json()["lesson"]["id"]);
 
   EXPECT_EQ(Me(*server, token).Json()["lesson"]["ended"], true);
   json late = GoodDrop(1);
@@ -291,9 +296,12 @@ TEST_P(ClassServer, AStorageFailureIsRefusedAndNothingOfItAcknowledged) {
     const std::string name = database_.substr(database_.rfind('/') + 1);
     const std::string other = database_.substr(0, database_.rfind('/')) + "/postgres";
     const auto set = [this, name, other](const char* value) {
-      pg_->Execute(other, "ALTER DATABASE " + name + " SET default_transaction_read_only = " + value);
-      pg_->Execute(other, "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity"
-                          " WHERE datname = '" + name + "'");
+      pg_->Execute(other,
+                   "ALTER DATABASE " + name + " SET default_transaction_read_only = " + value);
+      pg_->Execute(other,
+                   "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity"
+                   " WHERE datname = '" +
+                       name + "'");
     };
     fail = [set] { set("on"); };
     failure.undo = [set] { set("off"); };
@@ -311,7 +319,8 @@ TEST_P(ClassServer, AStorageFailureIsRefusedAndNothingOfItAcknowledged) {
   EXPECT_EQ(Join(*server, "Глеб").status, 503);
 
   failure.undo();
-  EXPECT_EQ(Post(*server, token, GoodDrop(2)).Json(), (json{{"stored", true}, {"duplicate", false}}))
+  EXPECT_EQ(Post(*server, token, GoodDrop(2)).Json(),
+            (json{{"stored", true}, {"duplicate", false}}))
       << "the refused drop was not kept";
   const json view = server->LessonView();
   EXPECT_EQ(view["drops"].size(), 2u);

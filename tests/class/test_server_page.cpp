@@ -1,0 +1,103 @@
+// What bombdrop-class serves besides its interface: the pupils' page with its class mark and a
+// policy that lets only its own inline scripts and styles run, the teacher's page, and a plain
+// explanation when it has no page; and how it says what is wrong with its command line.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "class/page.h"
+#include "server_process.h"
+
+namespace bombdrop::classroom::testing {
+namespace {
+
+std::string Directive(const std::string& policy, const std::string& name) {
+  const std::size_t at = policy.find(name + " ");
+  if (at == std::string::npos) return {};
+  return policy.substr(at, policy.find(';', at) - at);
+}
+
+TEST(ClassPage, TheHashOfAnInlineScriptIsTheOneBrowsersCompute) {
+  // The example of the Content Security Policy recommendation.
+  EXPECT_EQ(HashSource("alert('Hello, world.');"),
+            "'sha256-qznLcsROx4GACP2dm0UCKCzCG+HiZ1guq6ZZDob/Tng='");
+}
+
+TEST(ClassPage, ThePageIsMarkedAndOnlyItsOwnInlineCodeMayRun) {
+  TempFolder folder;
+  ServerProcess server(folder.File("class.sqlite"), {"--page", WriteTestPage(folder)});
+  ASSERT_TRUE(server.started());
+  const Reply page = server.Send({"GET", "/", {}, "", "127.0.0.1"});
+  ASSERT_EQ(page.status, 200);
+  EXPECT_EQ(page.Header("Content-Type"), "text/html; charset=utf-8");
+  EXPECT_NE(page.body.find("<HEAD><meta name=\"bombdrop-class\" content=\"1\">"), std::string::npos)
+      << page.body;
+  const std::string policy = page.Header("Content-Security-Policy");
+  EXPECT_EQ(Directive(policy, "default-src"), "default-src 'none'");
+  EXPECT_EQ(Directive(policy, "script-src"),
+            "script-src " + HashSource("document.title='x';") + " 'wasm-unsafe-eval'")
+      << "the inline script alone, not the one loaded by src";
+  EXPECT_EQ(Directive(policy, "style-src"), "style-src " + HashSource("body{margin:0}"));
+  for (const char* directive : {"img-src data:", "connect-src 'self'", "base-uri 'none'",
+                                "form-action 'none'", "frame-ancestors 'none'"}) {
+    EXPECT_NE(policy.find(directive), std::string::npos) << policy;
+  }
+  EXPECT_EQ(page.Header("X-Content-Type-Options"), "nosniff");
+  EXPECT_EQ(page.Header("Referrer-Policy"), "no-referrer");
+
+  for (const char* path : {"/teacher", "/teacher.js", "/teacher.css"}) {
+    SCOPED_TRACE(path);
+    const Reply file = server.Send({"GET", path, {}, "", "127.0.0.1"});
+    EXPECT_EQ(file.status, 200);
+    EXPECT_EQ(Directive(file.Header("Content-Security-Policy"), "script-src"), "script-src 'self'");
+  }
+  const Reply teacher = server.Send({"GET", "/teacher", {}, "", "127.0.0.1"});
+  EXPECT_EQ(teacher.body.find("<script>"), std::string::npos) << "no inline script";
+  const Reply script = server.Send({"GET", "/teacher.js", {}, "", "127.0.0.1"});
+  EXPECT_EQ(script.body.find("innerHTML"), std::string::npos) << "names are set as text";
+}
+
+TEST(ClassPage, WithoutAPageTheServerRunsAndSaysSoOnce) {
+  TempFolder folder;
+  ServerProcess server(folder.File("class.sqlite"), {"--page", folder.File("missing.html")});
+  ASSERT_TRUE(server.started());
+  const Reply root = server.Send({"GET", "/", {}, "", "127.0.0.1"});
+  EXPECT_EQ(root.status, 200);
+  EXPECT_EQ(root.Header("Content-Type"), "text/plain; charset=utf-8");
+  EXPECT_NE(root.body.find("--page"), std::string::npos) << root.body;
+  EXPECT_EQ(server.Send({"POST", "/api/join", {}, JoinBody("Вера"), "127.0.0.1"}).status, 200);
+  EXPECT_EQ(server.Stop(), 0);
+  const std::string& output = server.output();
+  const std::size_t first = output.find("No page");
+  EXPECT_NE(first, std::string::npos) << output;
+  EXPECT_EQ(output.find("No page", first + 1), std::string::npos) << output;
+  EXPECT_EQ(output.find(server.key(), output.find("#key=") + 70), std::string::npos)
+      << "the key is printed in the teacher's address only";
+}
+
+TEST(ClassPage, ABadCommandLineIsNamedInTheMessagesLanguage) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--port", "65536"}, "65536"},
+      {{"--port", "80x"}, "80x"},
+      {{"--port"}, "needs a value"},
+      {{"--language", "de"}, "«de»"},
+      {{"--tls-cert", "a.pem"}, "--tls-key"},
+      {{"--frobnicate"}, "--frobnicate"},
+      {{"--language", "ru", "--frobnicate"}, "Неизвестный параметр --frobnicate"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {BOMBDROP_CLASS_SERVER};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    SCOPED_TRACE(c.arguments.front());
+    const Finished run = RunToEnd(arguments, std::chrono::seconds(10));
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+  }
+}
+
+}  // namespace
+}  // namespace bombdrop::classroom::testing
