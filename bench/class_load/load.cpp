@@ -427,28 +427,33 @@ class Teacher {
       again = connections_++ > 0;
       changed_.notify_all();
     }
-    if (!again) return;
-    if (auto state = FetchLesson(run_, nullptr)) {
-      std::lock_guard lock(mutex_);
-      seen_.insert(state->drops.begin(), state->drops.end());
-    }
+    if (again) Reload();
   }
 
+  // A drop's event adds it; an event that asks the page to reload the lesson (a change too long
+  // for the database's notification) has it read again.
   void Parse(std::string& pending) {
     for (const ServerEvent& e : TakeEvents(pending)) {
-      if (e.name != "drop" || e.data.empty()) continue;
-      const std::string& data = e.data;
-      try {
-        const Json record = Json::parse(data);
-        if (record.contains("lesson") && record["lesson"].is_number_integer() &&
-            record["lesson"].get<std::int64_t>() != run_.lesson_id)
-          continue;
+      const Json record = Json::parse(e.data, nullptr, false);
+      if (!record.is_object()) continue;
+      if (record.contains("lesson") && record["lesson"].is_number_integer() &&
+          record["lesson"].get<std::int64_t>() != run_.lesson_id)
+        continue;
+      if (record.value("reload", false)) {
+        Reload();
+      } else if (e.name == "drop") {
         if (auto key = KeyOf(record)) {
           std::lock_guard lock(mutex_);
           seen_.insert(*key);
         }
-      } catch (const std::exception&) {
       }
+    }
+  }
+
+  void Reload() {
+    if (auto state = FetchLesson(run_, nullptr)) {
+      std::lock_guard lock(mutex_);
+      seen_.insert(state->drops.begin(), state->drops.end());
     }
   }
 
