@@ -33,19 +33,22 @@ HttpRequest FromWire(const httplib::Request& wire) {
   return request;
 }
 
-void ToWire(HttpResponse response, httplib::Response& wire) {
+void ToWire(HttpResponse response, httplib::Response& wire, LiveFeed* feed = nullptr) {
   wire.status = response.status;
   for (auto& [name, value] : response.headers) wire.set_header(name, value);
   if (response.events) {
     auto subscription = response.events;
     wire.set_header("X-Accel-Buffering", "no");
-    wire.set_chunked_content_provider("text/event-stream",
-                                      [subscription](std::size_t, httplib::DataSink& sink) {
-                                        const std::string piece = subscription->Next();
-                                        if (piece.empty())
-                                          return false;  // the feed stopped: the stream ends
-                                        return sink.write(piece.data(), piece.size());
-                                      });
+    const auto next = [subscription](std::size_t, httplib::DataSink& sink) {
+      const std::string piece = subscription->Next();
+      if (piece.empty()) return false;  // the feed stopped: the stream ends
+      return sink.write(piece.data(), piece.size());
+    };
+    // The stream ended (the page went away, the server stops): its queue goes too.
+    const auto release = [feed, subscription](bool) {
+      if (feed != nullptr) feed->Unsubscribe(subscription);
+    };
+    wire.set_chunked_content_provider("text/event-stream", next, release);
     return;
   }
   wire.set_content(std::move(response.body), response.content_type);
@@ -90,7 +93,7 @@ int HttpListener::Bind(const ListenSettings& settings, std::string& why) {
   http.set_payload_max_length(kMaxBodyBytes);
 
   const auto handle = [this](const httplib::Request& wire, httplib::Response& answer) {
-    ToWire(server_.Handle(FromWire(wire)), answer);
+    ToWire(server_.Handle(FromWire(wire)), answer, &server_.Feed());
   };
   // httplib holds a body of known length to the payload limit, but reads a chunked one whole:
   // the body is read here, and reading stops one byte past the limit.

@@ -2,6 +2,7 @@
 // pupils' browsers, keeps every pupil's drops in the database and feeds the teacher's page
 // (docs/class.md).
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>

@@ -1,6 +1,7 @@
 #include "class/server.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <random>

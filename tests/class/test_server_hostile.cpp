@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "class/rate_limits.h"
 #include "class/tokens.h"
 #include "server_process.h"
 
@@ -336,6 +337,23 @@ TEST(ClassServerRefuses, AFloodFromOneAddressWithRetryAfter) {
   EXPECT_EQ(server.Send(elsewhere).status, 400) << "another address is not held back";
   const Call posts{"POST", "/api/drops", {{"Authorization", "Bearer x"}}, "{}", "127.0.6.3"};
   EXPECT_GT(count_limited(posts, 150), 0);
+}
+
+TEST(ClassServerRefuses, ABucketRefillsAtItsPaceAndNamesTheWait) {
+  RateLimit limit({3, 0.5});
+  const auto start = std::chrono::steady_clock::now();
+  int retry = 0;
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(limit.Take("a", start, retry));
+  EXPECT_FALSE(limit.Take("a", start, retry));
+  EXPECT_EQ(retry, 2) << "one request every two seconds";
+  EXPECT_TRUE(limit.Take("b", start, retry)) << "each address has its own bucket";
+  EXPECT_FALSE(limit.Take("a", start + std::chrono::milliseconds(1900), retry));
+  EXPECT_EQ(retry, 1);
+  EXPECT_TRUE(limit.Take("a", start + std::chrono::seconds(2), retry));
+  // A long pause fills the bucket to its size, no further.
+  const auto later = start + std::chrono::hours(1);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(limit.Take("a", later, retry));
+  EXPECT_FALSE(limit.Take("a", later, retry));
 }
 
 TEST(ClassServerRefuses, OnlyTheTrustedProxysForwardedAddressCounts) {

@@ -1,7 +1,9 @@
 // What bombdrop-class serves besides its interface: the pupils' page with its class mark and a
 // policy that lets only its own inline scripts and styles run, the teacher's page, and a plain
-// explanation when it has no page; and how it says what is wrong with its command line.
+// explanation when it has no page; the same over HTTPS; and how it says what is wrong with its
+// command line.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <fstream>
 
@@ -73,6 +75,41 @@ TEST(ClassPage, WithoutAPageTheServerRunsAndSaysSoOnce) {
   EXPECT_EQ(output.find("No page", first + 1), std::string::npos) << output;
   EXPECT_EQ(output.find(server.key(), output.find("#key=") + 70), std::string::npos)
       << "the key is printed in the teacher's address only";
+}
+
+TEST(ClassPage, OverHttpsWithTheCertificateGiven) {
+  TempFolder folder;
+  const std::string certificate = folder.File("cert.pem");
+  const std::string key = folder.File("key.pem");
+  const Finished made =
+      RunToEnd({"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj",
+                "/CN=127.0.0.1", "-days", "1", "-keyout", key, "-out", certificate},
+               std::chrono::seconds(60));
+  if (made.status != 0) GTEST_SKIP() << "no certificate made: " << made.output;
+  ServerProcess server(folder.File("class.sqlite"), {"--tls-cert", certificate, "--tls-key", key,
+                                                     "--page", WriteTestPage(folder)});
+  ASSERT_TRUE(server.started());
+  EXPECT_NE(server.output().find("https://127.0.0.1:"), std::string::npos) << server.output();
+  httplib::SSLClient client("127.0.0.1", server.port());
+  client.enable_server_certificate_verification(false);
+  const auto page = client.Get("/");
+  ASSERT_TRUE(page) << httplib::to_string(page.error());
+  EXPECT_EQ(page->status, 200);
+  EXPECT_NE(page->body.find("bombdrop-class"), std::string::npos);
+  const auto joined =
+      client.Post("/api/join", {{"Origin", "https://127.0.0.1:" + std::to_string(server.port())}},
+                  JoinBody("Тимур"), "application/json");
+  ASSERT_TRUE(joined);
+  EXPECT_EQ(joined->status, 200) << joined->body;
+  EXPECT_EQ(Exchange(server.port(), "GET / HTTP/1.1\r\n\r\n").status, 0) << "no plain HTTP";
+  EXPECT_EQ(server.Stop(), 0);
+
+  const Finished unreadable = RunToEnd(
+      {BOMBDROP_CLASS_SERVER, "--port", "0", "--listen", "127.0.0.1", "--database",
+       folder.File("class.sqlite"), "--tls-cert", folder.File("none.pem"), "--tls-key", key},
+      std::chrono::seconds(20));
+  EXPECT_EQ(unreadable.status, 1) << unreadable.output;
+  EXPECT_NE(unreadable.output.find("certificate"), std::string::npos) << unreadable.output;
 }
 
 TEST(ClassPage, ABadCommandLineIsNamedInTheMessagesLanguage) {
