@@ -74,7 +74,7 @@ std::chrono::milliseconds RetryAfter(const httplib::Response& response) {
 }
 
 std::string Brief(const httplib::Result& result) {
-  if (!result) return httplib::to_string(result.error());
+  if (!result) return "no answer (" + httplib::to_string(result.error()) + ")";
   return std::to_string(result->status) + " " + result->body.substr(0, 200);
 }
 
@@ -509,7 +509,7 @@ bool MakeLesson(Run& run, std::string* why) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
   }
   if (!res || (res->status != 200 && res->status != 201)) {
-    *why = "a new lesson: " + Brief(res);
+    *why = "a new lesson from " + run.options.url + ": " + Brief(res);
     return false;
   }
   try {
@@ -573,8 +573,12 @@ LoadReport RunLoad(const LoadOptions& options, LoadProgress* progress) {
   LoadReport report;
   LoadProgress own;
   Run run{options, progress ? *progress : own, Clock::now(), {}, 0};
-  if (AddressAfter(options.first_address, options.pupils).empty()) {
-    report.error = "not an IPv4 address: " + options.first_address;
+  // The classroom is simulated on this computer's loopback addresses only.
+  const std::string first = AddressAfter(options.first_address, 0);
+  const std::string last = AddressAfter(options.first_address, std::max(0, options.pupils - 1));
+  if (first.rfind("127.", 0) != 0 || last.rfind("127.", 0) != 0) {
+    report.error =
+        "the pupils' addresses (" + options.first_address + " on) must lie in 127.0.0.0/8";
     return report;
   }
   if (!MakeLesson(run, &report.error)) return report;
