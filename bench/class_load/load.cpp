@@ -376,10 +376,8 @@ class Teacher {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    if (finished_)
-      thread_.join();
-    else
-      thread_.detach();  // a connection that would not close: the process ends it
+    // Still open: the feed's next heartbeat reaches the receiver, which then ends it.
+    thread_.join();
   }
 
  private:
