@@ -10,10 +10,13 @@
 namespace bombdrop::classroom {
 namespace {
 
-// A thread per connection that keeps alive: a classroom's browsers, the programs and a few
-// teachers' feeds at once.
+// The listener gives a thread to each connection for as long as it stays open: a classroom's
+// browsers, the programs and a few teachers' feeds at once.
 constexpr std::size_t kThreads = 64;
-// An idle connection gives its thread back soon.
+// Each connection answers one request and closes: a browser's idle kept connection would hold its
+// thread, and 300 pupils posting would queue behind them for seconds (bench/class.sh). A new
+// connection on the school's network costs well under a millisecond.
+constexpr std::size_t kRequestsPerConnection = 1;
 constexpr time_t kKeepAliveSeconds = 2;
 constexpr time_t kReadSeconds = 10;
 constexpr time_t kWriteSeconds = 10;
@@ -93,6 +96,9 @@ int HttpListener::Bind(const ListenSettings& settings, std::string& why) {
   httplib::Server& http = *http_;
   http.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
   http.set_keep_alive_timeout(kKeepAliveSeconds);
+  http.set_keep_alive_max_count(kRequestsPerConnection);
+  // An answer goes at once, not after the client's delayed acknowledgement (about 40 ms).
+  http.set_tcp_nodelay(true);
   http.set_read_timeout(kReadSeconds, 0);
   http.set_write_timeout(kWriteSeconds, 0);
   http.set_payload_max_length(kMaxBodyBytes);
