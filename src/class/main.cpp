@@ -20,6 +20,8 @@
 #include "class/page.h"
 #include "class/server.h"
 #include "class/store.h"
+#include "platform/options.h"
+#include "platform/stream_text.h"
 
 #ifdef _WIN32
 #include <shellapi.h>
@@ -35,7 +37,16 @@ namespace {
 using namespace bombdrop;
 using namespace bombdrop::classroom;
 
-constexpr int kDefaultPort = 8866;
+// The messages go out through WriteToStream: a Windows console shows the Russian ones only when
+// given them as Unicode.
+void Say(const std::string& line) {
+  WriteToStream(stdout, line + "\n");
+  std::fflush(stdout);
+}
+
+void Complain(const std::string& line) {
+  WriteToStream(stderr, line + "\n");
+}
 
 std::atomic<bool> stop_asked{false};
 std::atomic<bool> stopped{false};
@@ -73,14 +84,13 @@ void OpenInBrowser(const std::string& url, MessageLanguage language) {
   MultiByteToWideChar(CP_UTF8, 0, url.c_str(), -1, wide.data(), length);
   const auto result = reinterpret_cast<INT_PTR>(
       ShellExecuteW(nullptr, L"open", wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-  if (result <= 32)
-    std::fprintf(stderr, "%s\n", ClassSay(language, ClassMessage::kCannotOpenBrowser).c_str());
+  if (result <= 32) Complain(ClassSay(language, ClassMessage::kCannotOpenBrowser));
 #else
   std::string program = "xdg-open";
   char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
   pid_t child = 0;
   if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-    std::fprintf(stderr, "%s\n", ClassSay(language, ClassMessage::kCannotOpenBrowser).c_str());
+    Complain(ClassSay(language, ClassMessage::kCannotOpenBrowser));
     return;
   }
   // xdg-open hands the address to the browser and ends; its end is collected at once so that no
@@ -90,7 +100,7 @@ void OpenInBrowser(const std::string& url, MessageLanguage language) {
 }
 
 struct Options {
-  int port = kDefaultPort;
+  int port = kClassDefaultPort;
   std::string listen = "0.0.0.0";
   bool listen_given = false;
   std::string database;
@@ -115,7 +125,7 @@ std::optional<Options> ReadOptions(int argc, char** argv) {
     }
   }
   const auto fail = [&](ClassMessage message, std::string_view name, std::string_view value) {
-    std::fprintf(stderr, "%s\n", ClassSay(options.language, message, {{name, value}}).c_str());
+    Complain(ClassSay(options.language, message, {{name, value}}));
     return std::nullopt;
   };
   for (int i = 1; i < argc; ++i) {
@@ -164,15 +174,10 @@ std::optional<Options> ReadOptions(int argc, char** argv) {
     }
   }
   if (options.tls_certificate.empty() != options.tls_key.empty()) {
-    std::fprintf(stderr, "%s\n", ClassSay(options.language, ClassMessage::kTlsPair).c_str());
+    Complain(ClassSay(options.language, ClassMessage::kTlsPair));
     return std::nullopt;
   }
   return options;
-}
-
-void Say(const std::string& line) {
-  std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
 }
 
 bool IsAnyAddress(const std::string& address) {
@@ -187,16 +192,12 @@ int Serve(const Options& options) {
   try {
     store = OpenStore(where);
   } catch (const NewerSchemaError& error) {
-    std::fprintf(stderr, "%s\n",
-                 ClassSay(language, ClassMessage::kNewerDatabase,
-                          {{"where", printable}, {"found", std::to_string(error.found)}})
-                     .c_str());
+    Complain(ClassSay(language, ClassMessage::kNewerDatabase,
+                      {{"where", printable}, {"found", std::to_string(error.found)}}));
     return 1;
   } catch (const StoreError& error) {
-    std::fprintf(stderr, "%s\n",
-                 ClassSay(language, ClassMessage::kDatabaseFailed,
-                          {{"where", printable}, {"reason", error.what()}})
-                     .c_str());
+    Complain(ClassSay(language, ClassMessage::kDatabaseFailed,
+                      {{"where", printable}, {"reason", error.what()}}));
     return 1;
   }
 
@@ -213,10 +214,8 @@ int Serve(const Options& options) {
   try {
     server.emplace(*store, settings);
   } catch (const StoreError& error) {
-    std::fprintf(stderr, "%s\n",
-                 ClassSay(language, ClassMessage::kDatabaseFailed,
-                          {{"where", printable}, {"reason", error.what()}})
-                     .c_str());
+    Complain(ClassSay(language, ClassMessage::kDatabaseFailed,
+                      {{"where", printable}, {"reason", error.what()}}));
     return 1;
   }
   HttpListener listener(*server);
@@ -225,12 +224,9 @@ int Serve(const Options& options) {
       listener.Bind({options.listen, options.port, options.tls_certificate, options.tls_key}, why);
   if (port < 0) {
     if (why.empty()) why = std::strerror(errno);
-    std::fprintf(
-        stderr, "%s\n",
-        ClassSay(
-            language, ClassMessage::kCannotListen,
-            {{"address", options.listen}, {"port", std::to_string(options.port)}, {"reason", why}})
-            .c_str());
+    Complain(ClassSay(
+        language, ClassMessage::kCannotListen,
+        {{"address", options.listen}, {"port", std::to_string(options.port)}, {"reason", why}}));
     return 1;
   }
 
@@ -291,7 +287,7 @@ int main(int argc, char** argv) {
   if (!options) return 2;
   if (options->help) {
     Say(ClassSay(options->language, ClassMessage::kUsage,
-                 {{"port", std::to_string(kDefaultPort)}}));
+                 {{"port", std::to_string(kClassDefaultPort)}}));
     return 0;
   }
   if (options->version) {

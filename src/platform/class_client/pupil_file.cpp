@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "platform/class_client/class_api.h"
 #include "platform/files.h"
 
 namespace bombdrop {
@@ -15,16 +16,9 @@ constexpr std::string_view kFormat = "bombdrop-pupil-1";
 // A file far beyond a lesson's drops is none of ours.
 constexpr std::size_t kLargestFile = 16u << 20;
 
+// A kept drop is written as the record the server takes, so the two never part.
 Json DropJson(const ClassDrop& drop) {
-  return {{"number", drop.number},
-          {"height", drop.height},
-          {"distance", drop.distance},
-          {"right_distance", drop.right_distance},
-          {"hit", drop.hit},
-          {"began", drop.began},
-          {"latency_ms", drop.latency_ms},
-          {"variant", drop.variant},
-          {"language", drop.language}};
+  return Json::parse(ClassDropBody(drop));
 }
 
 ClassDrop DropFromJson(const Json& json) {
