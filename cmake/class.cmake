@@ -43,6 +43,7 @@ if(BOMBDROP_FUZZ)
   add_executable(fuzz_class_requests tests/fuzz/fuzz_class_requests.cpp ${CLASS_SOURCES})
   target_include_directories(fuzz_class_requests PRIVATE src)
   target_include_directories(fuzz_class_requests SYSTEM PRIVATE "${HTTPLIB_INCLUDE_DIR}")
+  target_compile_definitions(fuzz_class_requests PRIVATE CPPHTTPLIB_OPENSSL_SUPPORT)
   target_compile_options(fuzz_class_requests PRIVATE -fsanitize=fuzzer ${FUZZ_CHECKS})
   target_link_options(fuzz_class_requests PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(fuzz_class_requests PRIVATE bombdrop_core_fuzz SQLite::SQLite3 PkgConfig::PQ
