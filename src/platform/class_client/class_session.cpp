@@ -138,6 +138,8 @@ class Joining {
       }
       if (reply.status == 400 && reply.error == "bad-name") {
         form_.note = JoinNote::kBadName;
+      } else if (reply.status == 400 && reply.error == "not-on-list") {
+        form_.note = JoinNote::kNotOnList;
       } else if (reply.status == 403) {
         form_.note = JoinNote::kRefused;
       } else {
