@@ -59,6 +59,9 @@ constexpr PageWord kPageWords[] = {
     {"classBadName", Words::kClassBadName},
     {"classPending", Words::kClassPending},
     {"classSent", Words::kClassSent},
+    {"classPaused", Words::kClassPaused},
+    {"classEnded", Words::kClassEnded},
+    {"classNotOnList", Words::kClassNotOnList},
 };
 
 std::string PageWordsJson() {

@@ -11,8 +11,10 @@ namespace bombdrop::classroom {
 namespace {
 
 // The listener gives a thread to each connection for as long as it stays open: a classroom's
-// browsers, the programs and a few teachers' feeds at once.
-constexpr std::size_t kThreads = 64;
+// browsers and programs, a few teachers' feeds, and each open pupil's page its feed of the
+// lesson's state (/api/events), so that a hall of pupils' pages still leaves most of them to the
+// requests.
+constexpr std::size_t kThreads = 256;
 // Each connection answers one request and closes: a browser's idle kept connection would hold its
 // thread, and 300 pupils posting would queue behind them for seconds (bench/class.sh). A new
 // connection on the school's network costs well under a millisecond.
@@ -25,6 +27,7 @@ HttpRequest FromWire(const httplib::Request& wire) {
   HttpRequest request;
   request.method = wire.method;
   request.path = wire.path;
+  for (const auto& [name, value] : wire.params) request.query.emplace(name, value);
   for (const auto& [name, value] : wire.headers) {
     std::string lower = name;
     std::transform(lower.begin(), lower.end(), lower.begin(),

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "app/scenario.h"
 #include "display/surface.h"
@@ -52,6 +53,11 @@ class Joining {
   Joining(ClassApi& api, PupilFile& file, Language language)
       : api_(api), file_(file), language_(language), state_(file.State()) {}
 
+  // The lesson's state at the server's last answer: the program starts held when the teacher
+  // has paused the lesson already.
+  bool Paused() const { return paused_; }
+  bool Ended() const { return ended_; }
+
   // The pupil's state once he is in the lesson (or goes on offline as the pupil he was).
   PupilState Join() {
     if (!state_.token.empty()) {
@@ -72,6 +78,8 @@ class Joining {
 
  private:
   PupilState Keep(const ClassReply& reply) {
+    paused_ = reply.paused;
+    ended_ = reply.ended;
     Joined(state_, reply);
     file_.Replace(state_);
     return state_;
@@ -130,6 +138,8 @@ class Joining {
       }
       if (reply.status == 400 && reply.error == "bad-name") {
         form_.note = JoinNote::kBadName;
+      } else if (reply.status == 400 && reply.error == "not-on-list") {
+        form_.note = JoinNote::kNotOnList;
       } else if (reply.status == 403) {
         form_.note = JoinNote::kRefused;
       } else {
@@ -159,6 +169,7 @@ class Joining {
   PupilFile& file_;
   Language language_;
   PupilState state_;
+  bool paused_ = false, ended_ = false;
   JoinForm form_;
   bool lesson_known_ = false;
 };
@@ -177,6 +188,11 @@ class ClassBackend : public Backend {
   void Start(DropSender& sender) { sender_ = &sender; }
   // The number of drops waiting has changed (any thread): the title follows at the next call.
   void CaptionDue() { caption_due_ = true; }
+  // The lesson's state as the server gave it (the sender's thread).
+  void LessonState(bool paused, bool ended) {
+    if (paused_.exchange(paused) != paused) caption_due_ = true;
+    if (ended_.exchange(ended) != ended) caption_due_ = true;
+  }
 
   void Wait(std::int64_t counts, const Surface& surface) override {
     UpdateCaption();
@@ -184,6 +200,15 @@ class ClassBackend : public Backend {
   }
   std::string TakeKey(const Surface& surface) override {
     UpdateCaption();
+    if (paused_) {
+      // The teacher's pause: the poll finds no key, as an empty one does, and the program waits
+      // at it; the keys pressed meanwhile stay in the window's buffer for the polls after it. A
+      // delay of no counts keeps the window drawn and answering, and the program's time (a
+      // replay's too) stands still while the pause lasts on the wall clock.
+      inner_.Wait(0, surface);
+      std::this_thread::sleep_for(kPausedPoll);
+      return "";
+    }
     return inner_.TakeKey(surface);
   }
   void AwaitStopKey(const Surface& surface) override { inner_.AwaitStopKey(surface); }
@@ -223,7 +248,11 @@ class ClassBackend : public Backend {
     if (!caption_due_.exchange(false)) return;
     const std::size_t waiting = file_.Waiting();
     std::string caption = WindowTitle(title_);
-    if (waiting > 0) {
+    if (paused_) {
+      caption += " — " + std::string(WordsIn(language_, Words::kClassPaused));
+    } else if (ended_) {
+      caption += " — " + std::string(WordsIn(language_, Words::kClassEnded));
+    } else if (waiting > 0) {
       std::string words(WordsIn(language_, Words::kClassPending));
       if (const std::size_t at = words.find("{N}"); at != std::string::npos)
         words.replace(at, 3, std::to_string(waiting));
@@ -242,6 +271,9 @@ class ClassBackend : public Backend {
   ProgramOptions title_;
   DropSender* sender_ = nullptr;
   std::atomic<bool> caption_due_{false};
+  std::atomic<bool> paused_{false}, ended_{false};
+  // How often a held poll looks again whether the teacher has gone on.
+  static constexpr std::chrono::milliseconds kPausedPoll{50};
   bool sent_any_ = false;
   std::int64_t began_ms_ = 0, confirmed_ms_ = 0;
 };
@@ -277,14 +309,21 @@ void RunProgramInClass(Backend& backend, const ProgramOptions& options, int send
                                {"moved", QuotedPathForMessage(moved)}}) +
                               "\n");
   PupilState state;
+  bool paused = false, ended = false;
   {
     ClassApi api(server);
-    state = Joining(api, file, options.language).Join();
+    Joining joining(api, file, options.language);
+    state = joining.Join();
+    paused = joining.Paused();
+    ended = joining.Ended();
   }
   ClassBackend lesson(backend, file, options, state.variant);
+  lesson.LessonState(paused, ended);
   std::unique_ptr<DropSender> sender;
   const SenderStop stop{sender, send_wait_ms};
-  sender = std::make_unique<DropSender>(server, file, [&lesson] { lesson.CaptionDue(); });
+  sender = std::make_unique<DropSender>(
+      server, file, [&lesson] { lesson.CaptionDue(); },
+      [&lesson](bool paused, bool ended) { lesson.LessonState(paused, ended); });
   lesson.Start(*sender);
   // The program as it always starts, on a display it finds as a new process does.
   StartDisplay(lesson);
