@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #ifdef _WIN32
-#include <iphlpapi.h>
+// winsock2.h first, in a block of its own so that sorting keeps it there: iphlpapi.h needs its
+// types, and would otherwise bring in the older winsock.h through windows.h.
 #include <winsock2.h>
+
+#include <iphlpapi.h>
 #include <ws2tcpip.h>
 #else
 #include <arpa/inet.h>
