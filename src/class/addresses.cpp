@@ -3,9 +3,13 @@
 #include <algorithm>
 
 #ifdef _WIN32
-#include <iphlpapi.h>
+// winsock2.h first, out of the sorting: iphlpapi.h needs its types, and would otherwise bring in
+// the older winsock.h through windows.h.
+// clang-format off
 #include <winsock2.h>
+#include <iphlpapi.h>
 #include <ws2tcpip.h>
+// clang-format on
 #else
 #include <arpa/inet.h>
 #include <ifaddrs.h>

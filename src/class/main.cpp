@@ -24,8 +24,11 @@
 #include "platform/stream_text.h"
 
 #ifdef _WIN32
-#include <shellapi.h>
+// windows.h first, out of the sorting: shellapi.h builds on its declarations.
+// clang-format off
 #include <windows.h>
+#include <shellapi.h>
+// clang-format on
 #else
 #include <spawn.h>
 #include <sys/wait.h>

@@ -10,81 +10,22 @@
 // Environment (scripts/web sets it): BOMBDROP_CLASS_SERVER the host build's bombdrop-class,
 // besides those of support.mjs.
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
-import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
+import {
+  dropKeys, freePort, joinAs, kToEntry, openClassPage, startClassServer, stopClassServer, storedDrops, typeAndHold,
+  waitForStatus, wordsOf,
+} from "./class_pupil.mjs";
 import { assertReplayPicture, makeReferences, pagePath, readCanvas, startBrowser, typeKeys, waitForHold } from "./support.mjs";
 
 const serverProgram = process.env.BOMBDROP_CLASS_SERVER;
 if (!serverProgram) throw new Error("BOMBDROP_CLASS_SERVER is not set: run the browser tests through scripts/web --test");
 
-// A port no one listens on now: the server is started on it, and again on the same one.
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const probe = createServer();
-    probe.once("error", reject);
-    probe.listen(0, "127.0.0.1", () => {
-      const { port } = probe.address();
-      probe.close(() => resolve(port));
-    });
-  });
-}
-
-// bombdrop-class on 127.0.0.1:`port` with `database`; resolves once it prints the teacher's
-// address, with the key in it.
-function startServer(port, database) {
-  const child = spawn(serverProgram, ["--listen", "127.0.0.1", "--port", String(port), "--database", database,
-    "--page", pagePath(), "--language", "en"], { stdio: ["ignore", "pipe", "pipe"] });
-  let output = "";
-  return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`bombdrop-class did not start: ${output}`)), 20000);
-    const read = (chunk) => {
-      output += chunk;
-      const key = /#key=([0-9a-f]+)/.exec(output);
-      if (key && /listening on/.test(output)) {
-        clearTimeout(timer);
-        resolve({ child, key: key[1], output: () => output });
-      }
-    };
-    child.stdout.on("data", read);
-    child.stderr.on("data", read);
-    child.once("exit", (status) => {
-      clearTimeout(timer);
-      reject(new Error(`bombdrop-class ended (${status}): ${output}`));
-    });
-  });
-}
-
-function stopServer(server) {
-  return new Promise((resolve) => {
-    if (server.child.exitCode !== null) return resolve(server.child.exitCode);
-    server.child.once("exit", (status) => resolve(status));
-    server.child.kill("SIGTERM");
-  });
-}
-
-// The drops of the current lesson as the teacher's API gives them, in the order of pupil and
-// number: [name, number, distance].
-async function storedDrops(base, key) {
-  const get = async (path) => {
-    const response = await fetch(base + path, { headers: { Authorization: `Bearer ${key}` } });
-    assert.equal(response.status, 200, `${path}: ${response.status}`);
-    return response.json();
-  };
-  const { current } = await get("api/teacher/lessons");
-  const lesson = await get(`api/teacher/lessons/${current}`);
-  const names = new Map(lesson.pupils.map((pupil) => [pupil.id, pupil.name]));
-  return lesson.drops
-    .map((drop) => [names.get(drop.pupil), drop.number, drop.distance])
-    .sort((a, b) => (a[0] === b[0] ? a[1] - b[1] : a[0] < b[0] ? -1 : 1));
-}
-
-// The words the page says in Russian, its default language.
-const wordsOf = (page) => page.evaluate(() => Module.bombdrop.wordsOf("ru"));
+const startServer = (port, database) => startClassServer(serverProgram, { port, database, page: pagePath() });
+const stopServer = (server) => stopClassServer(server);
 
 // A teacher's request to the server, with the key.
 async function asTeacher(base, key, method, path, body) {
@@ -95,46 +36,6 @@ async function asTeacher(base, key, method, path, body) {
   });
   assert.equal(response.status < 300, true, `${method} ${path}: ${response.status}`);
   return response.json();
-}
-
-async function waitForStatus(page, text, timeout = 30000) {
-  await page.waitForFunction((t) => document.getElementById("class-status").textContent === t, { timeout, polling: 50 }, text);
-}
-
-// The page at the server's address, opened with ?hold so that every picture waits where a
-// replay takes it. Errors in the console fail the test, but for those of requests to a server
-// that is down (the browser reports each one).
-async function openClassPage(browser, base, problems) {
-  const page = await browser.newPage();
-  page.on("pageerror", (error) => problems.push(String(error)));
-  page.on("console", (message) => {
-    if (message.type() === "error" && !/Failed to load resource|NetworkError|ERR_CONNECTION_REFUSED/.test(message.text())) {
-      problems.push(message.text());
-    }
-  });
-  page.bombdropKind = browser.bombdropKind;
-  await page.goto(base + "?hold", { waitUntil: "load" });
-  return page;
-}
-
-async function joinAs(page, name) {
-  await page.waitForSelector("#join-name", { timeout: 20000 });
-  await page.focus("#join-name");
-  await page.keyboard.type(name);
-  await page.keyboard.press("Enter");
-  await page.waitForFunction(() => Module.bombdrop.stats.frames > 0, { timeout: 20000 });
-}
-
-// The keys from the intro to the entry of S, and one drop: S typed, Enter, the verdict, then
-// «н» for another drop, which opens the entry again.
-const kToEntry = ["space", "space", "down", "enter"];
-const dropKeys = (distance) => [`type:${distance}`, "enter"];
-
-// Types `keys` and waits for the program to hold at its next picture; gives the keys taken.
-async function typeAndHold(page, taken, keys) {
-  const count = taken + (await typeKeys(page, keys));
-  await waitForHold(page, count);
-  return count;
 }
 
 describe("the page as a pupil of the class server", () => {
