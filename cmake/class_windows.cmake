@@ -87,7 +87,9 @@ endforeach()
 file(GLOB CLASS_SOURCES CONFIGURE_DEPENDS src/class/*.cpp)
 list(FILTER CLASS_SOURCES EXCLUDE REGEX "/(main|store_postgres)\\.cpp$")
 add_library(bombdrop_class STATIC ${CLASS_SOURCES})
+include("${CMAKE_CURRENT_LIST_DIR}/hit_bands.cmake")
 target_include_directories(bombdrop_class PUBLIC src)
+target_include_directories(bombdrop_class PRIVATE "${BOMBDROP_HIT_BANDS_DIR}")
 target_include_directories(bombdrop_class SYSTEM PUBLIC "${BOMBDROP_HTTPLIB_SINGLE_DIR}"
                            "${class_include}")
 # Windows 7 and later, as the manifests name (httplib needs Vista's sockets at least).

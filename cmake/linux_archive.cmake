@@ -78,7 +78,7 @@ find_library(BOMBDROP_CRYPTO_STATIC NAMES libcrypto.a REQUIRED)
 set(CLASS_SERVER_LINUX_SOURCES ${CLASS_SOURCES})
 list(FILTER CLASS_SERVER_LINUX_SOURCES EXCLUDE REGEX "/store_postgres\\.cpp$")
 add_executable(bombdrop-class-linux src/class/main.cpp ${CLASS_SERVER_LINUX_SOURCES})
-target_include_directories(bombdrop-class-linux PRIVATE src)
+target_include_directories(bombdrop-class-linux PRIVATE src "${BOMBDROP_HIT_BANDS_DIR}")
 target_include_directories(bombdrop-class-linux SYSTEM BEFORE PRIVATE
                            "${BOMBDROP_HTTPLIB_SINGLE_DIR}")
 target_compile_definitions(bombdrop-class-linux PRIVATE BOMBDROP_CLASS_NO_POSTGRESQL
