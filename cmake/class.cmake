@@ -16,6 +16,17 @@ pkg_check_modules(HTTPLIB IMPORTED_TARGET cpp-httplib)
 
 file(GLOB CLASS_SOURCES CONFIGURE_DEPENDS src/class/*.cpp)
 list(FILTER CLASS_SOURCES EXCLUDE REGEX "/main\\.cpp$")
+# The teacher's page, web/teacher/, carried inside the program as a source made from its files.
+set(TEACHER_PAGE_FILES teacher.html teacher.js teacher.css words.json)
+list(TRANSFORM TEACHER_PAGE_FILES PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/web/teacher/")
+set(TEACHER_PAGE_SOURCE "${CMAKE_BINARY_DIR}/generated/teacher_page_files.cpp")
+add_custom_command(
+  OUTPUT "${TEACHER_PAGE_SOURCE}"
+  COMMAND "${CMAKE_COMMAND}" "-DSOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}/web/teacher"
+          "-DOUTPUT=${TEACHER_PAGE_SOURCE}" -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/embed_teacher_page.cmake"
+  DEPENDS ${TEACHER_PAGE_FILES} "${CMAKE_CURRENT_SOURCE_DIR}/cmake/embed_teacher_page.cmake"
+  COMMENT "Putting the teacher's page into the class server")
+list(APPEND CLASS_SOURCES "${TEACHER_PAGE_SOURCE}")
 add_library(bombdrop_class STATIC ${CLASS_SOURCES})
 target_include_directories(bombdrop_class PUBLIC src)
 target_include_directories(bombdrop_class SYSTEM PUBLIC "${HTTPLIB_INCLUDE_DIR}")
