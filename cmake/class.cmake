@@ -14,6 +14,7 @@ endif()
 # with OpenSSL, zlib and brotli, whose defines the header must see as the library saw them.
 pkg_check_modules(HTTPLIB IMPORTED_TARGET cpp-httplib)
 
+include("${CMAKE_CURRENT_LIST_DIR}/hit_bands.cmake")
 file(GLOB CLASS_SOURCES CONFIGURE_DEPENDS src/class/*.cpp)
 list(FILTER CLASS_SOURCES EXCLUDE REGEX "/main\\.cpp$")
 # The teacher's page, web/teacher/, carried inside the program as a source made from its files.
@@ -29,6 +30,7 @@ add_custom_command(
 list(APPEND CLASS_SOURCES "${TEACHER_PAGE_SOURCE}")
 add_library(bombdrop_class STATIC ${CLASS_SOURCES})
 target_include_directories(bombdrop_class PUBLIC src)
+target_include_directories(bombdrop_class PRIVATE "${BOMBDROP_HIT_BANDS_DIR}")
 target_include_directories(bombdrop_class SYSTEM PUBLIC "${HTTPLIB_INCLUDE_DIR}")
 target_compile_definitions(bombdrop_class PUBLIC CPPHTTPLIB_OPENSSL_SUPPORT)
 target_link_libraries(bombdrop_class PUBLIC bombdrop_platform SQLite::SQLite3 PkgConfig::PQ
@@ -57,7 +59,7 @@ endif()
 # sources compiled again with the fuzzer's coverage and the sanitizers, over the fuzz core.
 if(BOMBDROP_FUZZ)
   add_executable(fuzz_class_requests tests/fuzz/fuzz_class_requests.cpp ${CLASS_SOURCES})
-  target_include_directories(fuzz_class_requests PRIVATE src)
+  target_include_directories(fuzz_class_requests PRIVATE src "${BOMBDROP_HIT_BANDS_DIR}")
   target_include_directories(fuzz_class_requests SYSTEM PRIVATE "${HTTPLIB_INCLUDE_DIR}")
   target_compile_options(fuzz_class_requests PRIVATE -fsanitize=fuzzer ${FUZZ_CHECKS})
   target_link_options(fuzz_class_requests PRIVATE -fsanitize=fuzzer,address,undefined)

@@ -22,6 +22,7 @@ HttpRequest FromWire(const httplib::Request& wire) {
   HttpRequest request;
   request.method = wire.method;
   request.path = wire.path;
+  for (const auto& [name, value] : wire.params) request.query.emplace(name, value);
   for (const auto& [name, value] : wire.headers) {
     std::string lower = name;
     std::transform(lower.begin(), lower.end(), lower.begin(),

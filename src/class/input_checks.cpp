@@ -253,30 +253,73 @@ DropRecord ReadDrop(std::string_view body) {
   return drop;
 }
 
+namespace {
+
+// The class list: names of pupils, each checked as a pupil's own, the same name (as compared)
+// kept once.
+std::vector<std::string> ClassList(const json& list) {
+  if (!list.is_array()) throw Fields::Bad("class_list", "must be a list of names");
+  if (list.size() > kMaxClassListEntries) {
+    throw Fields::Bad("class_list",
+                      "holds more than " + std::to_string(kMaxClassListEntries) + " names");
+  }
+  std::vector<std::string> names;
+  std::set<std::string> folded;
+  for (const json& entry : list) {
+    if (!entry.is_string()) throw Fields::Bad("class_list", "must be a list of names");
+    std::string name = CheckedName(entry.get_ref<const std::string&>(), "class_list");
+    if (folded.insert(FoldName(name)).second) names.push_back(std::move(name));
+  }
+  return names;
+}
+
+std::string Title(const Fields& fields) {
+  return CheckedName(fields.Text("title"), "title", kMaxTitleCharacters);
+}
+
+}  // namespace
+
 NewLessonInput ReadNewLesson(std::string_view body) {
   const json object = ParseObject(body);
   const Fields fields(object, {"title", "asks_class", "class_list"});
   NewLessonInput lesson;
-  if (fields.Optional("title") != nullptr) {
-    lesson.title = CheckedName(fields.Text("title"), "title", kMaxTitleCharacters);
-  }
+  if (fields.Optional("title") != nullptr) lesson.title = Title(fields);
   if (fields.Optional("asks_class") != nullptr) lesson.asks_class = fields.Boolean("asks_class");
-  if (const json* list = fields.Optional("class_list")) {
-    if (!list->is_array()) throw Fields::Bad("class_list", "must be a list of names");
-    if (list->size() > kMaxClassListEntries) {
-      throw Fields::Bad("class_list",
-                        "holds more than " + std::to_string(kMaxClassListEntries) + " names");
-    }
-    for (const json& entry : *list) {
-      if (!entry.is_string()) throw Fields::Bad("class_list", "must be a list of names");
-      std::string name = CheckedName(entry.get_ref<const std::string&>(), "class_list");
-      if (std::find(lesson.class_list.begin(), lesson.class_list.end(), name) ==
-          lesson.class_list.end()) {
-        lesson.class_list.push_back(std::move(name));
-      }
-    }
-  }
+  if (const json* list = fields.Optional("class_list")) lesson.class_list = ClassList(*list);
   return lesson;
+}
+
+LessonChangeInput ReadLessonChange(std::string_view body) {
+  const json object = ParseObject(body);
+  const Fields fields(object, {"title", "asks_class", "class_list", "paused", "ended"});
+  LessonChangeInput change;
+  if (fields.Optional("title") != nullptr) change.title = Title(fields);
+  if (fields.Optional("asks_class") != nullptr) change.asks_class = fields.Boolean("asks_class");
+  if (const json* list = fields.Optional("class_list")) change.class_list = ClassList(*list);
+  if (fields.Optional("paused") != nullptr) change.paused = fields.Boolean("paused");
+  if (fields.Optional("ended") != nullptr) {
+    if (!fields.Boolean("ended")) {
+      throw Fields::Bad("ended", "can only be true: a lesson that has ended stays ended");
+    }
+    change.end = true;
+  }
+  return change;
+}
+
+void CheckDeleteConfirmed(std::string_view body, std::int64_t lesson_id) {
+  const json object = ParseObject(body);
+  const Fields fields(object, {"confirm"});
+  if (fields.Whole("confirm", 0, kMaxSafeWhole) != lesson_id) {
+    throw InputError("not-confirmed", "the field \"confirm\" must repeat the lesson's id");
+  }
+}
+
+std::string NameOnList(const std::string& name, const std::vector<std::string>& class_list) {
+  const std::string folded = FoldName(name);
+  for (const std::string& entry : class_list) {
+    if (FoldName(entry) == folded) return entry;
+  }
+  throw InputError("not-on-list", "the name is not on the lesson's class list: pick it from there");
 }
 
 bool ReadAllow(std::string_view body) {

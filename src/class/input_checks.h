@@ -18,7 +18,8 @@ namespace bombdrop::classroom {
 
 inline constexpr std::size_t kMaxNameCharacters = 60;
 inline constexpr std::size_t kMaxTitleCharacters = 100;
-inline constexpr std::size_t kMaxClassListEntries = 100;
+// The most names a lesson's class list holds: the largest class with room to spare.
+inline constexpr std::size_t kMaxClassListEntries = 60;
 inline constexpr std::int64_t kMaxDropNumber = 100000;
 inline constexpr std::int64_t kMaxLatencyMs = 86400000;
 inline constexpr int kMaxVariant = 999;
@@ -61,9 +62,28 @@ DropRecord ReadDrop(std::string_view body);
 struct NewLessonInput {
   std::string title;  // empty when not given
   bool asks_class = false;
-  std::vector<std::string> class_list;
+  std::vector<std::string> class_list;  // the pupils' names, each checked as a pupil's name
 };
 NewLessonInput ReadNewLesson(std::string_view body);
+
+// A teacher's change of a lesson: each field only when given. `end` only ever ends a lesson:
+// one that has ended stays so (its drops were refused from then on).
+struct LessonChangeInput {
+  std::optional<std::string> title;
+  std::optional<bool> asks_class;
+  std::optional<std::vector<std::string>> class_list;
+  std::optional<bool> paused;
+  bool end = false;
+};
+LessonChangeInput ReadLessonChange(std::string_view body);
+
+// {"confirm": ID}: the id of the lesson to delete, typed again; refused (not-confirmed) unless
+// it is `lesson_id`.
+void CheckDeleteConfirmed(std::string_view body, std::int64_t lesson_id);
+
+// The class list's entry the joining pupil picked, as the list spells it; refused
+// (not-on-list) when the name is none of it, compared as names are (FoldName).
+std::string NameOnList(const std::string& name, const std::vector<std::string>& class_list);
 
 // {"allow": true|false}
 bool ReadAllow(std::string_view body);

@@ -27,11 +27,17 @@ std::string LiveFeed::Subscription::Next(std::chrono::milliseconds heartbeat) {
   if (!greeted_) {
     // The first bytes tell the page (and a test) that it receives from now on.
     greeted_ = true;
+    lock.unlock();
+    if (on_heartbeat_) on_heartbeat_();
     return ": connected\n\n";
   }
   ready_.wait_for(lock, heartbeat, [&] { return closed_ || !events_.empty(); });
   if (closed_) return {};
-  if (events_.empty()) return ": heartbeat\n\n";
+  if (events_.empty()) {
+    lock.unlock();
+    if (on_heartbeat_) on_heartbeat_();
+    return ": heartbeat\n\n";
+  }
   std::string text;
   while (!events_.empty()) {
     text += std::move(events_.front());
@@ -40,8 +46,11 @@ std::string LiveFeed::Subscription::Next(std::chrono::milliseconds heartbeat) {
   return text;
 }
 
-std::shared_ptr<LiveFeed::Subscription> LiveFeed::Subscribe() {
+std::shared_ptr<LiveFeed::Subscription> LiveFeed::Subscribe(Select select,
+                                                            std::function<void()> on_heartbeat) {
   auto subscription = std::make_shared<Subscription>();
+  subscription->select_ = std::move(select);
+  subscription->on_heartbeat_ = std::move(on_heartbeat);
   std::lock_guard lock(mutex_);
   if (stopped_) {
     subscription->closed_ = true;
@@ -60,12 +69,17 @@ void LiveFeed::Deliver(const Change& change) {
   const std::string text = EventText(change);
   std::lock_guard lock(mutex_);
   for (const auto& subscription : subscriptions_) {
+    std::optional<std::string> selected;
+    if (subscription->select_) {
+      selected = subscription->select_(change);
+      if (!selected) continue;
+    }
     {
       std::lock_guard queue_lock(subscription->mutex_);
       if (subscription->events_.size() >= kMaxQueued) {
         subscription->closed_ = true;
       } else {
-        subscription->events_.push_back(text);
+        subscription->events_.push_back(selected ? std::move(*selected) : text);
       }
     }
     subscription->ready_.notify_one();

@@ -7,8 +7,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,10 @@ inline constexpr std::chrono::seconds kHeartbeatInterval{15};
 
 class LiveFeed {
  public:
+  // What a connection receives of a change: its event's text, or nothing. The teacher's feed
+  // receives every change as it is; a pupil's, his own lesson's state only.
+  using Select = std::function<std::optional<std::string>(const Change&)>;
+
   class Subscription {
    public:
     // The next piece of the stream: a waiting event, else a heartbeat comment once
@@ -30,6 +36,8 @@ class LiveFeed {
 
    private:
     friend class LiveFeed;
+    Select select_;
+    std::function<void()> on_heartbeat_;
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<std::string> events_;
@@ -37,8 +45,11 @@ class LiveFeed {
     bool greeted_ = false;
   };
 
-  // A new connection's queue; it receives every change delivered from now on.
-  std::shared_ptr<Subscription> Subscribe();
+  // A new connection's queue; it receives every change delivered from now on, or what `select`
+  // makes of each. `on_heartbeat` is called at its greeting and at each heartbeat, while the
+  // connection is open: the pupil's feed tells the store he is still there.
+  std::shared_ptr<Subscription> Subscribe(Select select = {},
+                                          std::function<void()> on_heartbeat = {});
   void Unsubscribe(const std::shared_ptr<Subscription>& subscription);
   // Queues the change for every connection.
   void Deliver(const Change& change);

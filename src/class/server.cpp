@@ -7,6 +7,8 @@
 #include <random>
 
 #include "class/input_checks.h"
+#include "class/lesson_export.h"
+#include "class/lesson_results.h"
 #include "class/teacher_page.h"
 #include "class/tokens.h"
 
@@ -57,6 +59,13 @@ json LessonJson(const Lesson& lesson) {
           {"paused", lesson.paused}};
 }
 
+// A lesson as the teacher reads it.
+json TeacherLessonJson(const Lesson& lesson) {
+  json value = LessonJson(lesson);
+  value["created_at"] = lesson.created_at;
+  return value;
+}
+
 json PupilJson(const Pupil& pupil) {
   return {{"id", pupil.id},
           {"lesson", pupil.lesson_id},
@@ -65,6 +74,25 @@ json PupilJson(const Pupil& pupil) {
           {"variant", pupil.variant},
           {"joined_at", pupil.joined_at},
           {"last_seen", pupil.last_seen}};
+}
+
+// A pupil's row of the teacher's table: what PupilResults worked out, ready to show.
+json PupilRowJson(const PupilResult& result) {
+  json value = PupilJson(result.pupil);
+  json devices = json::array();
+  for (DeviceKind kind : result.devices) devices.push_back(KindName(kind));
+  value["devices"] = devices;
+  value["connected"] = result.connected;
+  value["drops"] = result.drops;
+  value["hits"] = result.hits;
+  value["best_score"] = result.best_score ? json(*result.best_score) : json(nullptr);
+  value["last_drop"] = result.last_drop ? json{{"distance", result.last_drop->record.distance},
+                                               {"hit", result.last_drop->record.hit},
+                                               {"height", result.last_drop->record.height},
+                                               {"received_at", result.last_drop->received_at}}
+                                        : json(nullptr);
+  value["last_activity"] = result.last_activity;
+  return value;
 }
 
 json RecordJson(const DropRecord& drop) {
@@ -84,7 +112,34 @@ json DropJson(const StoredDrop& drop, std::int64_t lesson_id) {
   value["pupil"] = drop.pupil_id;
   value["lesson"] = lesson_id;
   value["received_at"] = drop.received_at;
+  value["metres_off"] = MetresOff(drop.record);
+  value["score"] = DropScore(drop.record);
   return value;
+}
+
+json HitBandsJson() {
+  json bands = json::array();
+  for (const HitBand& band : HitBands()) {
+    json hits = json::array();
+    for (const auto& [from, to] : band.hits) hits.push_back({from, to});
+    bands.push_back({{"height", band.height},
+                     {"right_distance", band.right_distance},
+                     {"accepted", {band.accepted.first, band.accepted.second}},
+                     {"hits", hits}});
+  }
+  return bands;
+}
+
+// The lesson's state as a pupil's feed gives it: nothing of the class list or the title.
+std::string PupilLessonEvent(std::int64_t id, bool paused, bool ended) {
+  return "event: lesson\ndata: " + json{{"id", id}, {"paused", paused}, {"ended", ended}}.dump() +
+         "\n\n";
+}
+
+// The pupils' rows of a lesson, worked out from the store as it is now.
+std::vector<PupilResult> ResultsOf(Store& store, std::int64_t lesson_id) {
+  return PupilResults(store.Pupils(lesson_id), store.Devices(lesson_id), store.Drops(lesson_id),
+                      NowMs());
 }
 
 json RequestJson(const JoinRequest& request, std::int64_t lesson_id, std::string_view state) {
@@ -118,6 +173,23 @@ std::optional<std::int64_t> IdAfter(std::string_view path, std::string_view pref
     id = id * 10 + (c - '0');
   }
   return id;
+}
+
+// The id of "/api/teacher/lessons/12/pupils.csv" and what follows it ("/pupils.csv", or "").
+std::optional<std::pair<std::int64_t, std::string_view>> IdAndRest(std::string_view path,
+                                                                   std::string_view prefix) {
+  if (!StartsWith(path, prefix)) return std::nullopt;
+  const std::string_view tail = path.substr(prefix.size());
+  const std::size_t slash = std::min(tail.find('/'), tail.size());
+  const std::optional<std::int64_t> id =
+      IdAfter(std::string(prefix) + std::string(tail.substr(0, slash)), prefix);
+  if (!id) return std::nullopt;
+  return std::pair{*id, tail.substr(slash)};
+}
+
+std::string QueryValue(const HttpRequest& request, const std::string& name) {
+  auto it = request.query.find(name);
+  return it == request.query.end() ? std::string() : it->second;
 }
 
 HttpResponse TooMany(int retry_after_s) {
@@ -212,7 +284,8 @@ HttpResponse ClassServer::Route(const HttpRequest& request) {
   if (request.body.size() > kMaxBodyBytes) {
     return Refusal(413, "too-large", "the body is larger than 16 KiB");
   }
-  if (post) {
+  const bool changes = post || request.method == "PATCH" || request.method == "DELETE";
+  if (changes) {
     // A page of another site may post here; its requests carry its own Origin.
     const std::string_view origin = Header(request, "origin");
     const std::string own =
@@ -239,6 +312,7 @@ HttpResponse ClassServer::Route(const HttpRequest& request) {
   if (path == "/api/join") return post ? Join(request) : wrong_method("POST");
   if (path == "/api/me") return get ? GetMe(request) : wrong_method("GET");
   if (path == "/api/drops") return post ? PostDrop(request) : wrong_method("POST");
+  if (path == "/api/events") return get ? PupilEvents(request) : wrong_method("GET");
   if (StartsWith(path, "/api/teacher/")) return TeacherRequest(request);
   return Refusal(404, "not-found", "there is nothing at this address");
 }
@@ -311,11 +385,9 @@ HttpResponse ClassServer::Join(const HttpRequest& request) {
     join.class_name.clear();
   } else if (join.class_name.empty()) {
     throw InputError("bad-field", "the field \"class\" is missing: the lesson asks for it");
-  } else if (!lesson.class_list.empty() &&
-             std::find(lesson.class_list.begin(), lesson.class_list.end(), join.class_name) ==
-                 lesson.class_list.end()) {
-    throw InputError("bad-field", "the field \"class\" names no class of the lesson's list");
   }
+  // With a class list the pupil picks his name from it, and is kept as the list spells it.
+  if (!lesson.class_list.empty()) join.name = NameOnList(join.name, lesson.class_list);
 
   const std::string token = NewSecret();
   const std::int64_t now = NowMs();
@@ -324,7 +396,8 @@ HttpResponse ClassServer::Join(const HttpRequest& request) {
   std::optional<Store::Joined> joined = store_.AddPupil(lesson.id, join.name, join.class_name,
                                                         variant, join.kind, SecretHash(token), now);
   if (joined) {
-    PublishStored(store_, "join", lesson.id, PupilJson(joined->pupil));
+    const std::vector<PupilResult> row = PupilResults({joined->pupil}, {joined->device}, {}, now);
+    PublishStored(store_, "join", lesson.id, PupilRowJson(row.front()));
     return Json(200, PupilState(token, joined->pupil, 1, lesson));
   }
   // The name is taken: this device may be the same pupil's other one, or a classmate's.
@@ -419,8 +492,7 @@ HttpResponse ClassServer::TeacherRequest(const HttpRequest& request) {
       const Lesson current = CurrentLesson();
       json lessons = json::array();
       for (const Lesson& lesson : store_.Lessons()) {
-        json value = LessonJson(lesson);
-        value["created_at"] = lesson.created_at;
+        json value = TeacherLessonJson(lesson);
         value["pupils"] = store_.Pupils(lesson.id).size();
         value["drops"] = store_.Drops(lesson.id).size();
         lessons.push_back(std::move(value));
@@ -442,29 +514,17 @@ HttpResponse ClassServer::TeacherRequest(const HttpRequest& request) {
     if (!ended.ended_at) {
       ended.ended_at = now;
       store_.UpdateLesson(ended);
-      PublishStored(store_, "lesson", ended.id, LessonJson(ended));
+      PublishStored(store_, "lesson", ended.id, TeacherLessonJson(ended));
     }
-    PublishStored(store_, "lesson", lesson.id, LessonJson(lesson));
-    return Json(201, {{"lesson", LessonJson(lesson)}});
+    PublishStored(store_, "lesson", lesson.id, TeacherLessonJson(lesson));
+    return Json(201, {{"lesson", TeacherLessonJson(lesson)}});
   }
-  if (std::optional<std::int64_t> id = IdAfter(path, "/api/teacher/lessons/")) {
+  if (path == "/api/teacher/hit-bands") {
     if (!get) return wrong_method("GET");
-    std::optional<Lesson> lesson = store_.FindLesson(*id);
-    if (!lesson) return Refusal(404, "not-found", "there is no such lesson");
-    json pupils = json::array();
-    for (const Pupil& pupil : store_.Pupils(lesson->id)) pupils.push_back(PupilJson(pupil));
-    json drops = json::array();
-    for (const StoredDrop& drop : store_.Drops(lesson->id)) {
-      drops.push_back(DropJson(drop, lesson->id));
-    }
-    json requests = json::array();
-    for (const JoinRequest& waiting : store_.WaitingRequests(lesson->id)) {
-      requests.push_back(RequestJson(waiting, lesson->id, "waiting"));
-    }
-    json value = LessonJson(*lesson);
-    value["created_at"] = lesson->created_at;
-    return Json(200,
-                {{"lesson", value}, {"pupils", pupils}, {"drops", drops}, {"requests", requests}});
+    return Json(200, {{"bands", HitBandsJson()}});
+  }
+  if (auto lesson = IdAndRest(path, "/api/teacher/lessons/")) {
+    return TeacherLesson(request, lesson->first, lesson->second);
   }
   if (std::optional<std::int64_t> id = IdAfter(path, "/api/teacher/requests/")) {
     if (!post) return wrong_method("POST");
@@ -476,11 +536,134 @@ HttpResponse ClassServer::TeacherRequest(const HttpRequest& request) {
                             allow ? DeviceState::kJoined : DeviceState::kRefused);
       PublishStored(store_, "request", lesson.id,
                     RequestJson(waiting, lesson.id, allow ? "joined" : "refused"));
+      if (allow) {
+        // The pupil's row gains the device's kind.
+        for (const PupilResult& result : ResultsOf(store_, lesson.id)) {
+          if (result.pupil.id == waiting.pupil_id) {
+            PublishStored(store_, "join", lesson.id, PupilRowJson(result));
+          }
+        }
+      }
       return Json(200, {{"id", waiting.device_id}, {"allowed", allow}});
     }
     return Refusal(404, "not-found", "no device of the lesson waits with this number");
   }
   return Refusal(404, "not-found", "there is nothing at this address");
+}
+
+HttpResponse ClassServer::PupilEvents(const HttpRequest& request) {
+  const std::string_view token = BearerSecret(Header(request, "authorization"));
+  std::optional<Store::Identity> identity;
+  if (!token.empty()) identity = store_.FindByToken(SecretHash(token));
+  if (!identity) return Refusal(401, "unknown-token", "this token is not one of the lesson's");
+  if (identity->device.state == DeviceState::kWaiting) {
+    return Refusal(403, "waiting", "the teacher has not yet let this device join");
+  }
+  if (identity->device.state == DeviceState::kRefused) {
+    return Refusal(403, "refused", "the teacher refused this device");
+  }
+  const std::int64_t lesson_id = identity->pupil.lesson_id;
+  const std::int64_t pupil_id = identity->pupil.id;
+  Store* store = &store_;
+  // Only his own lesson's state: another lesson's, its pupils and drops are none of his.
+  LiveFeed::Select select = [store, lesson_id](const Change& change) -> std::optional<std::string> {
+    if (change.lesson_id != lesson_id) return std::nullopt;
+    if (change.kind == "lesson-deleted") return PupilLessonEvent(lesson_id, false, true);
+    if (change.kind != "lesson") return std::nullopt;
+    json lesson = json::parse(change.json, nullptr, false);
+    if (!lesson.is_object()) {
+      // Too long to travel (a long class list): read from the store.
+      std::optional<Lesson> stored;
+      try {
+        stored = store->FindLesson(lesson_id);
+      } catch (const StoreError&) {
+      }
+      if (!stored) return std::nullopt;
+      lesson = LessonJson(*stored);
+    }
+    return PupilLessonEvent(lesson_id, lesson.value("paused", false), lesson.value("ended", false));
+  };
+  // An open feed is a pupil still there, though he may ask nothing else for a while.
+  const auto still_there = [store, pupil_id] { TouchQuietly(*store, pupil_id, NowMs()); };
+  HttpResponse response;
+  response.content_type = "text/event-stream";
+  response.events = feed_->Subscribe(std::move(select), still_there);
+  return response;
+}
+
+HttpResponse ClassServer::TeacherLesson(const HttpRequest& request, std::int64_t id,
+                                        std::string_view rest) {
+  const bool get = request.method == "GET" || request.method == "HEAD";
+  std::optional<Lesson> lesson = store_.FindLesson(id);
+  if (!lesson) return Refusal(404, "not-found", "there is no such lesson");
+  if (rest == "/pupils.csv" || rest == "/drops.csv") {
+    if (!get) {
+      HttpResponse response = Refusal(405, "bad-method", "this address takes GET only");
+      response.headers.emplace_back("Allow", "GET");
+      return response;
+    }
+    const std::string language = QueryValue(request, "lang");
+    HttpResponse response;
+    response.content_type = "text/csv; charset=utf-8";
+    const bool pupils = rest == "/pupils.csv";
+    response.body = pupils ? PupilsCsv(ResultsOf(store_, id), language)
+                           : DropsCsv(store_.Pupils(id), store_.Drops(id), language);
+    // The file's name says which lesson and which table, in ASCII: no name of a pupil or title.
+    response.headers.emplace_back("Content-Disposition",
+                                  "attachment; filename=\"lesson-" + std::to_string(id) +
+                                      (pupils ? "-pupils.csv\"" : "-drops.csv\""));
+    return response;
+  }
+  if (!rest.empty()) return Refusal(404, "not-found", "there is nothing at this address");
+  if (request.method == "PATCH") return ChangeLesson(request, *lesson);
+  if (request.method == "DELETE") return DeleteLesson(request, *lesson);
+  if (!get) {
+    HttpResponse response =
+        Refusal(405, "bad-method", "this address takes GET, PATCH, DELETE only");
+    response.headers.emplace_back("Allow", "GET, PATCH, DELETE");
+    return response;
+  }
+  const std::int64_t now = NowMs();
+  const std::vector<Pupil> pupils = store_.Pupils(id);
+  const std::vector<StoredDrop> stored_drops = store_.Drops(id);
+  json rows = json::array();
+  for (const PupilResult& result : PupilResults(pupils, store_.Devices(id), stored_drops, now)) {
+    rows.push_back(PupilRowJson(result));
+  }
+  json drops = json::array();
+  for (const StoredDrop& drop : stored_drops) drops.push_back(DropJson(drop, id));
+  json requests = json::array();
+  for (const JoinRequest& waiting : store_.WaitingRequests(id)) {
+    requests.push_back(RequestJson(waiting, id, "waiting"));
+  }
+  return Json(200, {{"lesson", TeacherLessonJson(*lesson)},
+                    {"pupils", rows},
+                    {"drops", drops},
+                    {"requests", requests},
+                    {"now", now},
+                    {"connected_within_ms", kConnectedWithinMs}});
+}
+
+HttpResponse ClassServer::ChangeLesson(const HttpRequest& request, Lesson lesson) {
+  const LessonChangeInput change = ReadLessonChange(request.body);
+  if (change.title) lesson.title = *change.title;
+  if (change.asks_class) lesson.asks_class = *change.asks_class;
+  if (change.class_list) lesson.class_list = *change.class_list;
+  if (change.paused) lesson.paused = *change.paused;
+  // Ending again keeps the first end: the drops begun before it stay the lesson's.
+  if (change.end && !lesson.ended_at) lesson.ended_at = NowMs();
+  if (!store_.UpdateLesson(lesson)) return Refusal(404, "not-found", "there is no such lesson");
+  PublishStored(store_, "lesson", lesson.id, TeacherLessonJson(lesson));
+  return Json(200, {{"lesson", TeacherLessonJson(lesson)}});
+}
+
+HttpResponse ClassServer::DeleteLesson(const HttpRequest& request, const Lesson& lesson) {
+  CheckDeleteConfirmed(request.body, lesson.id);
+  if (!store_.DeleteLesson(lesson.id)) {
+    return Refusal(404, "not-found", "there is no such lesson");
+  }
+  PublishStored(store_, "lesson-deleted", lesson.id, json{{"id", lesson.id}});
+  return Json(200, {{"deleted", lesson.id}});
 }
 
 }  // namespace bombdrop::classroom

@@ -25,6 +25,7 @@ inline constexpr std::size_t kMaxBodyBytes = 16 * 1024;
 struct HttpRequest {
   std::string method;
   std::string path;                                 // without the query
+  std::multimap<std::string, std::string> query;    // the query's parameters, decoded
   std::multimap<std::string, std::string> headers;  // names in lowercase
   std::string body;
   std::string peer;  // the address the connection came from
@@ -71,7 +72,11 @@ class ClassServer {
   HttpResponse Join(const HttpRequest& request);
   HttpResponse GetMe(const HttpRequest& request);
   HttpResponse PostDrop(const HttpRequest& request);
+  HttpResponse PupilEvents(const HttpRequest& request);
   HttpResponse TeacherRequest(const HttpRequest& request);
+  HttpResponse TeacherLesson(const HttpRequest& request, std::int64_t id, std::string_view rest);
+  HttpResponse ChangeLesson(const HttpRequest& request, Lesson lesson);
+  HttpResponse DeleteLesson(const HttpRequest& request, const Lesson& lesson);
 
   std::string ClientAddress(const HttpRequest& request) const;
   Lesson CurrentLesson();

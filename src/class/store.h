@@ -114,15 +114,19 @@ class Store {
   // The teacher's key, made by the caller on the first start and kept from then on.
   virtual std::string TeacherKey(const std::function<std::string()>& make_key) = 0;
 
-  // The lesson pupils join now: the latest one; made (titled by `title_if_none`) when there is
-  // none yet.
+  // The lesson pupils join now: the one added last; made (titled by `title_if_none`) when there
+  // is none yet or the current one was deleted.
   virtual Lesson CurrentLesson(const std::string& title_if_none, std::int64_t now) = 0;
-  // A new lesson; its id is the store's, its created_at as given (0: the store's clock).
+  // A new lesson, from now on the current one; its id is the store's, its created_at as given
+  // (0: the store's clock).
   virtual Lesson AddLesson(const Lesson& lesson) = 0;
   virtual std::optional<Lesson> FindLesson(std::int64_t id) = 0;
   virtual std::vector<Lesson> Lessons() = 0;
   // Title, asks_class, list, ended, paused of the lesson `lesson.id`; false when there is none.
   virtual bool UpdateLesson(const Lesson& lesson) = 0;
+  // The lesson with its pupils, their devices and drops, in one transaction: the only way data
+  // goes. False when there is none.
+  virtual bool DeleteLesson(std::int64_t id) = 0;
 
   // A new pupil of `lesson_id` with his first device; the variant is the caller's choice.
   // nullopt when the lesson already has a pupil of that name (names compared as typed, after
@@ -150,6 +154,8 @@ class Store {
   virtual std::optional<Identity> FindByToken(const std::string& token_hash) = 0;
   virtual std::vector<int> VariantsInUse(std::int64_t lesson_id) = 0;
   virtual std::vector<Pupil> Pupils(std::int64_t lesson_id) = 0;
+  // The devices of the lesson's pupils, of every state.
+  virtual std::vector<Device> Devices(std::int64_t lesson_id) = 0;
   virtual void TouchPupil(std::int64_t pupil_id, std::int64_t now) = 0;
 
   // One transaction; kDuplicate when the same number holds the same record, kNumberUsed when it

@@ -232,15 +232,23 @@ class SqlStore final : public Store {
     Lesson lesson;
     db_->Transaction(true, [&](Session& s) {
       s.LockForCreate();
+      // The current lesson is named in the settings, so that deleting it leaves none current
+      // rather than bringing an earlier, ended one back; a database made before the setting
+      // existed names none, and its latest lesson is the current one.
+      const auto named = s.Query("SELECT value FROM settings WHERE name = 'current_lesson'");
       const auto rows =
-          s.Query(std::string("SELECT ") + kLessonColumns + " ORDER BY id DESC LIMIT 1");
+          named.empty()
+              ? s.Query(std::string("SELECT ") + kLessonColumns + " ORDER BY id DESC LIMIT 1")
+              : s.Query(std::string("SELECT ") + kLessonColumns + " WHERE id = ?",
+                        {LessonIdOf(named[0].Text(0))});
       if (!rows.empty()) {
         lesson = LessonOf(rows[0]);
-        return;
+      } else {
+        lesson.title = title_if_none;
+        lesson.created_at = now;
+        lesson = Insert(s, lesson);
       }
-      lesson.title = title_if_none;
-      lesson.created_at = now;
-      lesson = Insert(s, lesson);
+      if (named.empty() || rows.empty()) MakeCurrent(s, lesson.id);
     });
     return lesson;
   }
@@ -248,7 +256,11 @@ class SqlStore final : public Store {
   Lesson AddLesson(const Lesson& lesson) override {
     Lesson added = lesson;
     if (added.created_at == 0) added.created_at = Clock();
-    db_->Transaction(true, [&](Session& s) { added = Insert(s, added); });
+    db_->Transaction(true, [&](Session& s) {
+      s.LockForCreate();
+      added = Insert(s, added);
+      MakeCurrent(s, added.id);
+    });
     return added;
   }
 
@@ -281,6 +293,18 @@ class SqlStore final : public Store {
            lesson.id});
     });
     return changed > 0;
+  }
+
+  bool DeleteLesson(std::int64_t id) override {
+    std::int64_t deleted = 0;
+    db_->Transaction(true, [&](Session& s) {
+      const std::string pupils = "(SELECT id FROM pupils WHERE lesson_id = ?)";
+      s.Execute("DELETE FROM drops WHERE pupil_id IN " + pupils, {id});
+      s.Execute("DELETE FROM devices WHERE pupil_id IN " + pupils, {id});
+      s.Execute("DELETE FROM pupils WHERE lesson_id = ?", {id});
+      deleted = s.Execute("DELETE FROM lessons WHERE id = ?", {id});
+    });
+    return deleted > 0;
   }
 
   std::optional<Joined> AddPupil(std::int64_t lesson_id, const std::string& name,
@@ -381,6 +405,18 @@ class SqlStore final : public Store {
     return pupils;
   }
 
+  std::vector<Device> Devices(std::int64_t lesson_id) override {
+    std::vector<Device> devices;
+    db_->Transaction(false, [&](Session& s) {
+      for (const auto& row : s.Query(std::string("SELECT ") + kDeviceColumns +
+                                         " FROM devices d JOIN pupils p ON p.id = d.pupil_id"
+                                         " WHERE p.lesson_id = ? ORDER BY d.id",
+                                     {lesson_id}))
+        devices.push_back(DeviceOf(row));
+    });
+    return devices;
+  }
+
   void TouchPupil(std::int64_t pupil_id, std::int64_t now) override {
     db_->Transaction(true, [&](Session& s) {
       s.Execute("UPDATE pupils SET last_seen = ? WHERE id = ? AND last_seen < ?",
@@ -451,6 +487,22 @@ class SqlStore final : public Store {
                     .at(0)
                     .Int(0);
     return lesson;
+  }
+
+  static void MakeCurrent(Session& s, std::int64_t lesson_id) {
+    s.Execute(
+        "INSERT INTO settings (name, value) VALUES ('current_lesson', ?)"
+        " ON CONFLICT (name) DO UPDATE SET value = excluded.value",
+        {std::to_string(lesson_id)});
+  }
+  static std::int64_t LessonIdOf(const std::string& text) {
+    try {
+      std::size_t used = 0;
+      const std::int64_t id = std::stoll(text, &used);
+      if (used == text.size()) return id;
+    } catch (const std::logic_error&) {
+    }
+    throw StoreError("the database names a current lesson that is not a number");
   }
 
   static Device InsertDevice(Session& s, std::int64_t pupil_id, DeviceKind kind, DeviceState state,

@@ -24,6 +24,43 @@ std::int64_t NowMs() {
       .count();
 }
 
+// The rows of a CSV file as RFC 4180 reads it, with `;` between fields and CRLF between rows.
+std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
+  std::vector<std::vector<std::string>> rows(1);
+  std::string field;
+  bool quoted = false;
+  bool ended_row = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    ended_row = false;
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ';') {
+      rows.back().push_back(std::move(field));
+      field.clear();
+    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      rows.back().push_back(std::move(field));
+      field.clear();
+      rows.emplace_back();
+      ++i;
+      ended_row = true;
+    } else {
+      field += c;
+    }
+  }
+  if (ended_row) rows.pop_back();
+  return rows;
+}
+
 class ClassServer : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
@@ -53,6 +90,9 @@ class ClassServer : public ::testing::TestWithParam<std::string> {
   }
   static Reply Me(const ServerProcess& server, const std::string& token) {
     return server.Send({"GET", "/api/me", {{"Authorization", "Bearer " + token}}, "", "127.0.0.1"});
+  }
+  static Reply Patch(const ServerProcess& server, std::int64_t lesson, const json& change) {
+    return server.Teacher("PATCH", "/api/teacher/lessons/" + std::to_string(lesson), change.dump());
   }
   static Reply Post(const ServerProcess& server, const std::string& token, const json& drop,
                     const std::string& source = "127.0.0.1") {
@@ -325,6 +365,234 @@ TEST_P(ClassServer, AStorageFailureIsRefusedAndNothingOfItAcknowledged) {
   const json view = server->LessonView();
   EXPECT_EQ(view["drops"].size(), 2u);
   EXPECT_EQ(view["pupils"].size(), 1u);
+}
+
+TEST_P(ClassServer, TheTeacherPausesGoesOnAndEndsTheLessonForEveryPupil) {
+  auto server = Start();
+  const Reply joined = Join(*server, "Лев");
+  ASSERT_EQ(joined.status, 200);
+  const std::string token = joined.Json()["token"];
+  const std::int64_t lesson = joined.Json()["lesson"]["id"];
+  Stream feed(server->port(), "/api/events", token);
+  ASSERT_TRUE(feed.WaitFor(": connected", 10s)) << feed.received();
+
+  // Another lesson's pupil hears nothing of this one: his lesson is made after, and this one
+  // is steered by its id.
+  const Reply other = server->Teacher("POST", "/api/teacher/lessons", R"({"title": "Другой"})");
+  ASSERT_EQ(other.status, 201);
+  const std::int64_t other_lesson = other.Json()["lesson"]["id"];
+  const Reply stranger = Join(*server, "Чужой");
+  ASSERT_EQ(stranger.status, 200);
+  Stream strangers_feed(server->port(), "/api/events", stranger.Json()["token"]);
+  ASSERT_TRUE(strangers_feed.WaitFor(": connected", 10s));
+  ASSERT_TRUE(feed.WaitFor("\"ended\":true", 5s)) << "the new lesson ended Лев's";
+
+  struct Step {
+    json change;
+    const char* heard;
+  };
+  const Step steps[] = {
+      {{{"paused", true}}, R"({"ended":true,"id":ID,"paused":true})"},
+      {{{"paused", false}}, R"({"ended":true,"id":ID,"paused":false})"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change.dump());
+    ASSERT_EQ(Patch(*server, lesson, step.change).status, 200);
+    std::string heard = step.heard;
+    heard.replace(heard.find("ID"), 2, std::to_string(lesson));
+    EXPECT_TRUE(feed.WaitFor(heard, 5s)) << feed.received();
+  }
+  // Steering the stranger's lesson: he hears it, and Лев's feed does not.
+  ASSERT_EQ(Patch(*server, other_lesson, {{"paused", true}}).status, 200);
+  EXPECT_TRUE(strangers_feed.WaitFor("\"paused\":true", 5s)) << strangers_feed.received();
+  EXPECT_EQ(Me(*server, stranger.Json()["token"]).Json()["lesson"]["paused"], true);
+  const std::int64_t before_end = NowMs();
+  ASSERT_EQ(Patch(*server, other_lesson, {{"ended", true}}).status, 200);
+  EXPECT_TRUE(strangers_feed.WaitFor("\"ended\":true", 5s));
+  EXPECT_EQ(feed.received().find("\"id\":" + std::to_string(other_lesson)), std::string::npos)
+      << feed.received();
+  EXPECT_EQ(feed.received().find("Другой"), std::string::npos) << "no title on a pupil's feed";
+
+  // Ending again keeps the first end: a drop begun between the two is refused, one begun before
+  // the first still counts.
+  const std::int64_t first_end = NowMs();
+  std::this_thread::sleep_for(20ms);
+  ASSERT_EQ(Patch(*server, other_lesson, {{"ended", true}}).status, 200);
+  json before = GoodDrop(1);
+  before["began"] = before_end;
+  json between = GoodDrop(2);
+  between["began"] = first_end + 10;
+  EXPECT_EQ(Post(*server, stranger.Json()["token"], between).Error(), "lesson-ended");
+  EXPECT_EQ(Post(*server, stranger.Json()["token"], before).status, 200);
+  EXPECT_EQ(Join(*server, "Новый").Error(), "lesson-ended") << "no lesson is open to join";
+}
+
+TEST_P(ClassServer, ALessonIsRenamedAndItsClassListIsWhatPupilsPickFrom) {
+  auto server = Start();
+  const std::int64_t lesson =
+      server->Send({"GET", "/api/lesson", {}, "", "127.0.0.1"}).Json()["lesson"]["id"];
+  const Reply changed = Patch(*server, lesson,
+                              {{"title", "  8А, 3 урок "},
+                               {"asks_class", true},
+                               {"class_list", {"Анна Королёва", " Борис ", "анна королёва"}}});
+  ASSERT_EQ(changed.status, 200) << changed.body;
+  EXPECT_EQ(changed.Json()["lesson"]["title"], "8А, 3 урок");
+  EXPECT_EQ(changed.Json()["lesson"]["class_list"], (json{"Анна Королёва", "Борис"}));
+  const json seen = server->Send({"GET", "/api/lesson", {}, "", "127.0.0.1"}).Json()["lesson"];
+  EXPECT_EQ(seen["class_list"], (json{"Анна Королёва", "Борис"}));
+
+  const auto join = [&](const std::string& name) {
+    return server->Send({"POST",
+                         "/api/join",
+                         {},
+                         json{{"name", name}, {"class", "8А"}, {"device", "browser"}}.dump(),
+                         "127.0.0.1"});
+  };
+  EXPECT_EQ(join("Вася").Error(), "not-on-list");
+  const Reply anna = join("АННА КОРОЛЁВА");
+  ASSERT_EQ(anna.status, 200) << anna.body;
+  EXPECT_EQ(anna.Json()["pupil"]["name"], "Анна Королёва") << "kept as the list spells it";
+  EXPECT_EQ(anna.Json()["pupil"]["class"], "8А");
+  EXPECT_EQ(server->LessonView()["pupils"].size(), 1u);
+}
+
+TEST_P(ClassServer, DeletingALessonTakesItsPupilsAndDropsAndLeavesTheOthers) {
+  auto server = Start();
+  const Reply kept_pupil = Join(*server, "Остаётся");
+  ASSERT_EQ(kept_pupil.status, 200);
+  const std::int64_t kept = kept_pupil.Json()["lesson"]["id"];
+  ASSERT_EQ(Post(*server, kept_pupil.Json()["token"], GoodDrop(1)).status, 200);
+  const Reply made = server->Teacher("POST", "/api/teacher/lessons", "{}");
+  const std::int64_t doomed = made.Json()["lesson"]["id"];
+  const Reply gone_pupil = Join(*server, "Уходит");
+  ASSERT_EQ(gone_pupil.status, 200);
+  const std::string gone_token = gone_pupil.Json()["token"];
+  ASSERT_EQ(Post(*server, gone_token, GoodDrop(1)).status, 200);
+  Stream teacher_feed(server->port(), "/api/teacher/events", server->key());
+  ASSERT_TRUE(teacher_feed.WaitFor(": connected", 10s));
+
+  const std::string address = "/api/teacher/lessons/" + std::to_string(doomed);
+  EXPECT_EQ(server->Teacher("DELETE", address, json{{"confirm", kept}}.dump()).Error(),
+            "not-confirmed");
+  EXPECT_EQ(server->Teacher("GET", address).status, 200) << "a wrong confirm deletes nothing";
+  const Reply deleted = server->Teacher("DELETE", address, json{{"confirm", doomed}}.dump());
+  ASSERT_EQ(deleted.status, 200) << deleted.body;
+  EXPECT_TRUE(teacher_feed.WaitFor("event: lesson-deleted", 5s)) << teacher_feed.received();
+  EXPECT_EQ(server->Teacher("GET", address).status, 404);
+  EXPECT_EQ(server->Teacher("DELETE", address, json{{"confirm", doomed}}.dump()).status, 404);
+  EXPECT_EQ(Me(*server, gone_token).Error(), "unknown-token") << "his devices went too";
+
+  // None is current now: the next that needs one makes a fresh lesson, not the ended one.
+  const json current = server->Send({"GET", "/api/lesson", {}, "", "127.0.0.1"}).Json()["lesson"];
+  EXPECT_NE(current["id"], kept);
+  EXPECT_NE(current["id"], doomed);
+  EXPECT_EQ(current["ended"], false);
+  EXPECT_EQ(Join(*server, "Уходит").status, 200);
+  const Reply old = server->Teacher("GET", "/api/teacher/lessons/" + std::to_string(kept));
+  ASSERT_EQ(old.status, 200);
+  EXPECT_EQ(old.Json()["pupils"].size(), 1u);
+  EXPECT_EQ(old.Json()["drops"].size(), 1u);
+  EXPECT_EQ(server->Teacher("GET", "/api/teacher/lessons").Json()["lessons"].size(), 2u);
+}
+
+TEST_P(ClassServer, EachPupilsRowAndTheCsvFilesSayWhatTheDatabaseHolds) {
+  auto server = Start();
+  // Names a spreadsheet or a page could take for something else than text.
+  const std::vector<std::string> names = {"<script>alert(1)</script>",
+                                          "Ольга \"Лиса\"",
+                                          "Пётр; Иванов",
+                                          "Эмма 😀",
+                                          "=1+2",
+                                          "-Минус",
+                                          "@home"};
+  std::vector<std::string> tokens;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const Reply joined =
+        Join(*server, names[i], i % 2 ? "program" : "browser", "127.0.4." + std::to_string(i + 1));
+    ASSERT_EQ(joined.status, 200) << names[i] << joined.body;
+    tokens.push_back(joined.Json()["token"]);
+  }
+  // The first pupil: S 258 is the right one at 300 m (100), 255 scores 85, both hit; the second
+  // misses by 30 m (0).
+  const auto drop = [](int number, int distance, bool hit) {
+    json value = GoodDrop(number);
+    value["distance"] = distance;
+    value["hit"] = hit;
+    return value;
+  };
+  ASSERT_EQ(Post(*server, tokens[0], drop(1, 255, true)).status, 200);
+  ASSERT_EQ(Post(*server, tokens[0], drop(2, 258, true)).status, 200);
+  ASSERT_EQ(Post(*server, tokens[0], drop(3, 280, false)).status, 200);
+  ASSERT_EQ(Post(*server, tokens[1], drop(1, 228, false)).status, 200);
+
+  const json view = server->LessonView();
+  ASSERT_EQ(view["pupils"].size(), names.size());
+  struct Row {
+    const char* name;
+    int drops, hits;
+    json best, last_distance;
+  };
+  const json none = nullptr;
+  const Row rows[] = {{"<script>alert(1)</script>", 3, 2, 100, 280},
+                      {"Ольга \"Лиса\"", 1, 0, 0, 228},
+                      {"Пётр; Иванов", 0, 0, none, none}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto pupil = std::find_if(view["pupils"].begin(), view["pupils"].end(),
+                                    [&](const json& p) { return p["name"] == row.name; });
+    ASSERT_NE(pupil, view["pupils"].end()) << view.dump();
+    EXPECT_EQ((*pupil)["drops"], row.drops);
+    EXPECT_EQ((*pupil)["hits"], row.hits);
+    EXPECT_EQ((*pupil)["best_score"], row.best);
+    EXPECT_EQ((*pupil)["last_drop"].is_null() ? none : (*pupil)["last_drop"]["distance"],
+              row.last_distance);
+    EXPECT_EQ((*pupil)["connected"], true);
+  }
+  EXPECT_EQ(view["pupils"][1]["devices"], (json{"program"}));
+
+  const auto csv = [&](const std::string& table, const std::string& lang) {
+    const Reply reply = server->Teacher(
+        "GET", "/api/teacher/lessons/" + view["lesson"]["id"].dump() + "/" + table + lang, "");
+    EXPECT_EQ(reply.status, 200) << reply.body;
+    EXPECT_EQ(reply.Header("Content-Type"), "text/csv; charset=utf-8");
+    EXPECT_EQ(reply.body.rfind("\xEF\xBB\xBF", 0), 0u) << "a byte-order mark first";
+    return ParseCsv(reply.body.substr(3));
+  };
+  const auto pupils = csv("pupils.csv", "");
+  ASSERT_EQ(pupils.size(), names.size() + 1);
+  EXPECT_EQ(pupils[0][0], "Имя") << "Russian unless asked otherwise";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    const json& pupil = view["pupils"][i];
+    const std::vector<std::string>& row = pupils[i + 1];
+    ASSERT_EQ(row.size(), pupils[0].size());
+    const bool formula = std::string("=-@+").find(names[i][0]) != std::string::npos;
+    EXPECT_EQ(row[0], (formula ? "'" : "") + pupil["name"].get<std::string>());
+    EXPECT_EQ(row[2], pupil["variant"].dump());
+    EXPECT_EQ(row[4], pupil["drops"].dump());
+    EXPECT_EQ(row[5], pupil["hits"].dump());
+    EXPECT_EQ(row[6], pupil["best_score"].is_null() ? "" : pupil["best_score"].dump());
+  }
+  EXPECT_EQ(pupils[1][8], "промах") << "the last drop's verdict, not the best";
+  const auto drops = csv("drops.csv", "?lang=en");
+  ASSERT_EQ(drops.size(), view["drops"].size() + 1);
+  EXPECT_EQ(drops[0][0], "Name");
+  for (std::size_t i = 0; i < view["drops"].size(); ++i) {
+    const json& stored = view["drops"][i];
+    const std::vector<std::string>& row = drops[i + 1];
+    SCOPED_TRACE(stored.dump());
+    ASSERT_EQ(row.size(), drops[0].size());
+    EXPECT_EQ(row[3], stored["number"].dump());
+    EXPECT_EQ(row[4], stored["height"].dump());
+    EXPECT_EQ(row[5], stored["distance"].dump());
+    EXPECT_EQ(row[6], "258");
+    EXPECT_EQ(row[7], stored["metres_off"].dump());
+    EXPECT_EQ(row[8], stored["score"].dump());
+    EXPECT_EQ(row[9], stored["hit"] == true ? "hit" : "miss");
+    EXPECT_EQ(row[11], "4.2");
+  }
+  EXPECT_EQ(csv("drops.csv", "?lang=uk")[0][0], "Ім'я");
+  EXPECT_EQ(csv("drops.csv", "?lang=uk")[1][11], "4,2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ClassServer, ::testing::Values("sqlite", "postgresql"),

@@ -20,10 +20,15 @@ using nlohmann::json;
 json Holdings(const ServerProcess& server) {
   json view = server.LessonView();
   const Reply lessons = server.Teacher("GET", "/api/teacher/lessons");
-  return {{"pupils", view["pupils"]},
+  return {{"lesson", view["lesson"]},
+          {"pupils", view["pupils"]},
           {"drops", view["drops"]},
           {"requests", view["requests"]},
           {"lessons", lessons.Json()["lessons"].size()}};
+}
+
+std::vector<std::pair<std::string, std::string>> teacher_headers(const std::string& key) {
+  return {{"Authorization", "Bearer " + key}};
 }
 
 std::string Drop(const std::function<void(json&)>& change) {
@@ -46,6 +51,18 @@ TEST(ClassServerRefuses, EveryHostileRequestWithItsErrorAndStoresNothing) {
   std::string altered = token;
   altered[10] = altered[10] == 'a' ? 'b' : 'a';
   const std::string deep = R"({"name":)" + std::string(50, '[') + std::string(50, ']') + "}";
+  const std::string lesson = "/api/teacher/lessons/" + server.LessonView()["lesson"]["id"].dump();
+  const auto change = [&](std::string body) {
+    return Call{"PATCH", lesson, teacher_headers(server.key()), std::move(body), ""};
+  };
+  const auto remove = [&](std::string body) {
+    return Call{"DELETE", lesson, teacher_headers(server.key()), std::move(body), ""};
+  };
+  const json too_many_names = [] {
+    json names = json::array();
+    for (int i = 0; i < 61; ++i) names.push_back("Ученик " + std::to_string(i));
+    return json{{"class_list", names}};
+  }();
   const std::string huge(20000, ' ');
 
   struct Case {
@@ -217,6 +234,107 @@ TEST(ClassServerRefuses, EveryHostileRequestWithItsErrorAndStoresNothing) {
        {"GET", "/api/teacher/lessons/12345", teacher, "", ""},
        404,
        "not-found"},
+      {"lesson: change without a key",
+       {"PATCH", lesson, {}, R"({"paused": true})", ""},
+       401,
+       "bad-key"},
+      {"lesson: change with a pupil's token",
+       {"PATCH", lesson, pupil(token), R"({"paused": true})", ""},
+       401,
+       "bad-key"},
+      {"lesson: change from another site's page",
+       {"PATCH",
+        lesson,
+        {{"Authorization", "Bearer " + server.key()}, {"Origin", "http://evil.example"}},
+        R"({"paused": true})",
+        ""},
+       403,
+       "cross-origin"},
+      {"lesson: change as plain text",
+       {"PATCH",
+        lesson,
+        {{"Authorization", "Bearer " + server.key()}, {"Content-Type", "text/plain"}},
+        R"({"paused": true})",
+        ""},
+       415,
+       "not-json"},
+      {"lesson: change of no such lesson",
+       {"PATCH", "/api/teacher/lessons/99999", teacher, R"({"paused": true})", ""},
+       404,
+       "not-found"},
+      {"lesson: change of a lesson not numbered",
+       {"PATCH", "/api/teacher/lessons/1;DROP", teacher, R"({"paused": true})", ""},
+       404,
+       "not-found"},
+      {"lesson: change of a negative lesson",
+       {"PATCH", "/api/teacher/lessons/-1", teacher, R"({"paused": true})", ""},
+       404,
+       "not-found"},
+      {"lesson: an unknown field", change(R"({"paused": true, "owner": "me"})"), 400, "bad-field"},
+      {"lesson: a title too long", change(json{{"title", std::string(101, 't')}}.dump()), 400,
+       "bad-name"},
+      {"lesson: a blank title", change(R"({"title": "   "})"), 400, "bad-name"},
+      {"lesson: a title with a newline", change(R"({"title": "8А\nурок"})"), 400, "bad-name"},
+      {"lesson: paused as text", change(R"({"paused": "yes"})"), 400, "bad-field"},
+      {"lesson: ended false", change(R"({"ended": false})"), 400, "bad-field"},
+      {"lesson: a class list not a list", change(R"({"class_list": "Аня\nБоря"})"), 400,
+       "bad-field"},
+      {"lesson: 61 names", change(too_many_names.dump()), 400, "bad-field"},
+      {"lesson: a name of 61 characters",
+       change(json{{"class_list", {"Аня", std::string(61, 'x')}}}.dump()), 400, "bad-name"},
+      {"lesson: a blank name", change(R"({"class_list": ["Аня", " "]})"), 400, "bad-name"},
+      {"lesson: a name with a newline", change(R"({"class_list": ["Аня\nБоря"]})"), 400,
+       "bad-name"},
+      {"lesson: a name turning the text around", change(R"({"class_list": ["A\u202eB"]})"), 400,
+       "bad-name"},
+      {"lesson: a name list nested", change(R"({"class_list": [["Аня"]]})"), 400, "bad-field"},
+      {"lesson: as POST", {"POST", lesson, teacher, R"({"paused": true})", ""}, 405, "bad-method"},
+      {"lesson: delete without a key",
+       {"DELETE", lesson, {}, R"({"confirm": 1})", ""},
+       401,
+       "bad-key"},
+      {"lesson: delete from another site's page",
+       {"DELETE",
+        lesson,
+        {{"Authorization", "Bearer " + server.key()}, {"Origin", "http://evil.example"}},
+        R"({"confirm": 1})",
+        ""},
+       403,
+       "cross-origin"},
+      {"lesson: delete with no confirm", remove("{}"), 400, "bad-field"},
+      {"lesson: delete with no body", remove(""), 415, "not-json"},
+      {"lesson: delete confirming another", remove(R"({"confirm": 99999})"), 400, "not-confirmed"},
+      {"lesson: delete confirming as text", remove(R"({"confirm": "yes"})"), 400, "bad-field"},
+      {"lesson: delete of no such lesson",
+       {"DELETE", "/api/teacher/lessons/99999", teacher, R"({"confirm": 99999})", ""},
+       404,
+       "not-found"},
+      {"lesson: the pupils' file without a key",
+       {"GET", lesson + "/pupils.csv", {}, "", ""},
+       401,
+       "bad-key"},
+      {"lesson: the drops' file with a pupil's token",
+       {"GET", lesson + "/drops.csv", pupil(token), "", ""},
+       401,
+       "bad-key"},
+      {"lesson: the drops' file deleted",
+       {"DELETE", lesson + "/drops.csv", teacher, R"({"confirm": 1})", ""},
+       405,
+       "bad-method"},
+      {"lesson: a file of no such lesson",
+       {"GET", "/api/teacher/lessons/99999/pupils.csv", teacher, "", ""},
+       404,
+       "not-found"},
+      {"lesson: another file",
+       {"GET", lesson + "/../../etc/passwd", teacher, "", ""},
+       404,
+       "not-found"},
+      {"pupil feed: no token", {"GET", "/api/events", {}, "", ""}, 401, "unknown-token"},
+      {"pupil feed: the teacher's key",
+       {"GET", "/api/events", teacher, "", ""},
+       401,
+       "unknown-token"},
+      {"pupil feed: as POST", {"POST", "/api/events", pupil(token), "{}", ""}, 405, "bad-method"},
       {"no such address", {"GET", "/api/../../etc/passwd", {}, "", ""}, 404, "not-found"},
   };
 
