@@ -59,6 +59,8 @@ constexpr PageWord kPageWords[] = {
     {"classBadName", Words::kClassBadName},
     {"classPending", Words::kClassPending},
     {"classSent", Words::kClassSent},
+    {"classPaused", Words::kClassPaused},
+    {"classEnded", Words::kClassEnded},
 };
 
 std::string PageWordsJson() {

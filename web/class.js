@@ -24,6 +24,10 @@
   const kLastRetryMs = 8000;
   // A request the server does not answer in this time counts as a failed one.
   const kRequestMs = 10000;
+  // The lesson's feed is opened again this long after it broke off; one silent for longer than
+  // its heartbeats allow is given up and opened again.
+  const kFeedRetryMs = 3000;
+  const kFeedSilentMs = 40000;
   const kStoreKey = "bombdrop.class";
 
   const screen = document.getElementById("screen");
@@ -82,6 +86,7 @@
 
   let form = null; // the join step's elements while it is shown
   let joined = null; // the pupil of this page once joined: { lesson, token }
+  let following = false; // the lesson's feed is open (or being opened again)
 
   function buildForm(lesson) {
     const element = document.createElement("form");
@@ -99,29 +104,31 @@
       element.append(row);
       return label;
     };
-    const name = document.createElement("input");
-    name.type = "text";
-    name.autocomplete = "name";
-    name.maxLength = kMaxName * 2; // the check below counts characters and says what is wrong
+    // A lesson with a class list: the pupil picks his name from it, as the server takes no other.
+    const list = Array.isArray(lesson.class_list) ? lesson.class_list.filter((c) => typeof c === "string") : [];
+    let name;
+    if (list.length) {
+      name = document.createElement("select");
+      for (const entry of list) {
+        const option = document.createElement("option");
+        option.value = entry;
+        option.textContent = entry;
+        name.append(option);
+      }
+    } else {
+      name = document.createElement("input");
+      name.type = "text";
+      name.autocomplete = "name";
+      name.maxLength = kMaxName * 2; // the check below counts characters and says what is wrong
+    }
     element.append(heading);
     const nameLabel = field("join-name", name);
     let group = null;
     let groupLabel = null;
     if (lesson.asks_class) {
-      const list = Array.isArray(lesson.class_list) ? lesson.class_list.filter((c) => typeof c === "string") : [];
-      if (list.length) {
-        group = document.createElement("select");
-        for (const entry of list) {
-          const option = document.createElement("option");
-          option.value = entry;
-          option.textContent = entry;
-          group.append(option);
-        }
-      } else {
-        group = document.createElement("input");
-        group.type = "text";
-        group.maxLength = kMaxName * 2;
-      }
+      group = document.createElement("input");
+      group.type = "text";
+      group.maxLength = kMaxName * 2;
       groupLabel = field("join-class", group);
     }
     const button = document.createElement("button");
@@ -183,6 +190,82 @@
     kept.pupils[lesson] = pupil;
     kept.current = lesson;
     save();
+    takeLessonState(answer.lesson);
+  }
+
+  // --- The lesson's state --------------------------------------------------------------------
+  // The teacher pauses the lesson (the program takes no key until he goes on: the keys pressed
+  // meanwhile wait for it) or ends it (the server takes no drop begun later). /api/me says where
+  // it stands, the pupil's feed each change.
+  let lessonState = { paused: false, ended: false };
+  function takeLessonState(lesson) {
+    if (!lesson || typeof lesson !== "object") return;
+    lessonState = { paused: lesson.paused === true, ended: lesson.ended === true };
+    // The program reads it at each poll for a key (src/platform/browser/browser.cpp).
+    page.keysHeld = lessonState.paused;
+    if (!lessonState.paused) page.wake();
+    showStatus();
+  }
+
+  // One event of the feed: its name and JSON.
+  function takeEvent(text) {
+    let name = "";
+    let data = "";
+    for (const line of text.split("\n")) {
+      if (line.startsWith("event: ")) name = line.slice(7);
+      else if (line.startsWith("data: ")) data += line.slice(6);
+    }
+    if (name !== "lesson") return;
+    try {
+      takeLessonState(JSON.parse(data));
+    } catch (error) {
+      // not JSON: nothing of the state is known from it
+    }
+  }
+
+  // The pupil's feed, for as long as the page is open: opened again when it breaks off, and
+  // given up for good only when the server no longer knows the token (the join asks again).
+  async function followLesson(lesson, token) {
+    for (;;) {
+      const stop = new AbortController();
+      let silence = 0;
+      const heard = () => {
+        clearTimeout(silence);
+        silence = setTimeout(() => stop.abort(), kFeedSilentMs);
+      };
+      try {
+        heard();
+        const response = await fetch("/api/events", {
+          headers: { Authorization: "Bearer " + token },
+          cache: "no-store",
+          signal: stop.signal,
+        });
+        if (response.status === 401 || response.status === 403) return;
+        if (response.ok && response.body) {
+          // Subscribed: what changed before is read once, what changes from now on comes.
+          const state = await askMe(lesson, token);
+          if (state === "gone" || state === "refused") return;
+          const reader = response.body.getReader();
+          const decoder = new TextDecoder();
+          let text = "";
+          for (;;) {
+            const { value, done } = await reader.read();
+            if (done) break;
+            heard();
+            text += decoder.decode(value, { stream: true });
+            for (let end; (end = text.indexOf("\n\n")) >= 0; ) {
+              takeEvent(text.slice(0, end));
+              text = text.slice(end + 2);
+            }
+          }
+        }
+      } catch (error) {
+        // broken off, or silent too long: opened again below
+      }
+      clearTimeout(silence);
+      stop.abort();
+      await pause(kFeedRetryMs);
+    }
   }
 
   function forgetPupil(lesson) {
@@ -341,6 +424,10 @@
       page.ownVariant = pupil.variant;
       page.variantFixed = true;
     }
+    if (!following) {
+      following = true;
+      followLesson(joined.lesson, joined.token);
+    }
     screen.focus();
   };
 
@@ -381,7 +468,15 @@
   function showStatus() {
     const w = words();
     const count = kept.queue.length;
-    const text = count ? w.classPending.replace("{N}", String(count)) : anySent ? w.classSent : "";
+    const text = lessonState.paused
+      ? w.classPaused
+      : lessonState.ended
+        ? w.classEnded
+        : count
+          ? w.classPending.replace("{N}", String(count))
+          : anySent
+            ? w.classSent
+            : "";
     if (statusLine.textContent !== text) statusLine.textContent = text;
     const hidden = text === "";
     if (statusLine.hidden !== hidden) {
@@ -466,5 +561,9 @@
   }
 
   // For the tests of the page.
-  page.classClient = { queued: () => kept.queue.map((item) => item.record), joined: () => joined };
+  page.classClient = {
+    queued: () => kept.queue.map((item) => item.record),
+    joined: () => joined,
+    lessonState: () => lessonState,
+  };
 })();

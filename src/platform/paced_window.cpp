@@ -35,7 +35,7 @@ void PacedWindow::Wait(std::int64_t counts, const Surface& surface) {
 
 std::string PacedWindow::TakeKey(const Surface& surface) {
   PumpEvents();
-  if (keys_.Empty()) {
+  if (keys_.Empty() || hold_keys_) {
     const std::int64_t now = NowUs();
     const std::int64_t frame = ShowIfDue(surface, now);
     // The count stops at the limit: a program left at the menu for years does not wrap around.
@@ -46,7 +46,7 @@ std::string PacedWindow::TakeKey(const Surface& surface) {
     SleepUntil(OnlyWaitingForKey() ? frame : std::min(now + kBriefPollUs, frame));
     PumpEvents();
     RestartPace();
-    if (keys_.Empty()) return "";
+    if (keys_.Empty() || hold_keys_) return "";
   }
   empty_polls_ = 0;
   return keys_.Take();

@@ -77,6 +77,9 @@ class PacedWindow : public Backend {
 
   KeyBuffer keys_;
   ShownPicture shown_;
+  // While true every poll finds no key, as if none had come: the keys pressed wait in `keys_`
+  // for the polls after it (a lesson the teacher has paused).
+  bool hold_keys_ = false;
 
  private:
   std::int64_t deadline_us_ = 0;  // where the counted delays have brought the program's time

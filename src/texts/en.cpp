@@ -151,12 +151,16 @@ constexpr NamedWords kWords[] = {
     {W::kClassClass, "Class"},
     {W::kClassJoin, "Join"},
     {W::kClassConnecting, "Connecting to the teacher's computer..."},
-    {W::kClassWaiting, "This name has already joined the lesson from another device. Waiting for the teacher to allow it."},
+    {W::kClassWaiting,
+     "This name has already joined the lesson from another device. Waiting for the teacher to "
+     "allow it."},
     {W::kClassRefused, "The teacher did not allow joining under this name."},
     {W::kClassUnreachable, "The teacher's computer cannot be reached. Try again."},
     {W::kClassBadName, "Type your full name (at most 60 characters)."},
     {W::kClassPending, "Drops waiting to be sent to the teacher: {N}"},
     {W::kClassSent, "All drops have been sent to the teacher"},
+    {W::kClassPaused, "The teacher has paused the lesson"},
+    {W::kClassEnded, "The teacher has ended the lesson"},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 

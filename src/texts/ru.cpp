@@ -154,12 +154,15 @@ constexpr NamedWords kWords[] = {
     {W::kClassClass, "Класс"},
     {W::kClassJoin, "Войти"},
     {W::kClassConnecting, "Соединение с компьютером учителя..."},
-    {W::kClassWaiting, "Это имя уже вошло на урок с другого устройства. Ждём, когда учитель разрешит."},
+    {W::kClassWaiting,
+     "Это имя уже вошло на урок с другого устройства. Ждём, когда учитель разрешит."},
     {W::kClassRefused, "Учитель не разрешил войти под этим именем."},
     {W::kClassUnreachable, "Нет связи с компьютером учителя. Попробуйте ещё раз."},
     {W::kClassBadName, "Введите фамилию и имя (не больше 60 знаков)."},
     {W::kClassPending, "Ждут отправки учителю бросков: {N}"},
     {W::kClassSent, "Все броски отправлены учителю"},
+    {W::kClassPaused, "Учитель приостановил урок"},
+    {W::kClassEnded, "Учитель закончил урок"},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 

@@ -169,8 +169,10 @@ enum class Words {
   kClassBadName,      // the name is empty or too long
   kClassPending,      // {N}: how many drops wait to be sent
   kClassSent,         // every drop has reached the teacher's computer
+  kClassPaused,       // the teacher paused the lesson: the program takes no key until he goes on
+  kClassEnded,        // the teacher ended the lesson: new drops are not taken
 };
-constexpr std::size_t kWordsCount = static_cast<std::size_t>(Words::kClassSent) + 1;
+constexpr std::size_t kWordsCount = static_cast<std::size_t>(Words::kClassEnded) + 1;
 
 // A text of a screen: code page 866 bytes at (row, column) of the text grid, or, with row 0,
 // where the cursor stands.

@@ -151,12 +151,15 @@ constexpr NamedWords kWords[] = {
     {W::kClassClass, "Клас"},
     {W::kClassJoin, "Увійти"},
     {W::kClassConnecting, "З'єднання з комп'ютером учителя..."},
-    {W::kClassWaiting, "Це ім'я вже увійшло на урок з іншого пристрою. Чекаємо, поки вчитель дозволить."},
+    {W::kClassWaiting,
+     "Це ім'я вже увійшло на урок з іншого пристрою. Чекаємо, поки вчитель дозволить."},
     {W::kClassRefused, "Учитель не дозволив увійти під цим ім'ям."},
     {W::kClassUnreachable, "Немає зв'язку з комп'ютером учителя. Спробуйте ще раз."},
     {W::kClassBadName, "Введіть прізвище та ім'я (не більше 60 знаків)."},
     {W::kClassPending, "Чекають на надсилання вчителеві кидків: {N}"},
     {W::kClassSent, "Усі кидки надіслано вчителеві"},
+    {W::kClassPaused, "Учитель призупинив урок"},
+    {W::kClassEnded, "Учитель завершив урок"},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 

@@ -84,6 +84,17 @@ async function storedDrops(base, key) {
 // The words the page says in Russian, its default language.
 const wordsOf = (page) => page.evaluate(() => Module.bombdrop.wordsOf("ru"));
 
+// A teacher's request to the server, with the key.
+async function asTeacher(base, key, method, path, body) {
+  const response = await fetch(base + path, {
+    method,
+    headers: { Authorization: `Bearer ${key}`, "Content-Type": "application/json" },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  assert.equal(response.status < 300, true, `${method} ${path}: ${response.status}`);
+  return response.json();
+}
+
 async function waitForStatus(page, text, timeout = 30000) {
   await page.waitForFunction((t) => document.getElementById("class-status").textContent === t, { timeout, polling: 50 }, text);
 }
@@ -235,6 +246,32 @@ describe("the page as a pupil of the class server", () => {
       ["Иванова Анна", 4, 260],
       ["Иванова Анна", 5, 270],
     ]);
+    assert.deepEqual(problems, []);
+  });
+  test("the teacher's pause holds the pupil's keys and says so, going on releases them", async () => {
+    const chromium = await startBrowser();
+    browsers.push(chromium);
+    const { lesson } = await asTeacher(base, server.key, "POST", "api/teacher/lessons", { title: "Пауза" });
+    const pupil = await openClassPage(chromium.browser, base, problems);
+    const words = await wordsOf(pupil);
+    await joinAs(pupil, "Сидоров Пётр");
+    let taken = await typeAndHold(pupil, 0, ["space"]);
+
+    await asTeacher(base, server.key, "PATCH", `api/teacher/lessons/${lesson.id}`, { paused: true });
+    await waitForStatus(pupil, words.classPaused, 10000);
+    // A key pressed meanwhile waits: the program stays at its poll, the key not taken.
+    await typeKeys(pupil, ["space"]);
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    assert.equal(await pupil.evaluate(() => Module.bombdrop.waiting.keysTaken), taken, "no key taken while paused");
+
+    await asTeacher(base, server.key, "PATCH", `api/teacher/lessons/${lesson.id}`, { paused: false });
+    await waitForStatus(pupil, "", 10000);
+    await waitForHold(pupil, taken + 1);
+    taken += 1;
+
+    await asTeacher(base, server.key, "PATCH", `api/teacher/lessons/${lesson.id}`, { ended: true });
+    await waitForStatus(pupil, words.classEnded, 10000);
+    taken = await typeAndHold(pupil, taken, ["down"]);
     assert.deepEqual(problems, []);
   });
 });

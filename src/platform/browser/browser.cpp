@@ -85,6 +85,9 @@ EM_ASYNC_JS(void, page_after_frame, (), {
 EM_JS(void, page_run_errands, (), {
   Module.bombdrop.runErrands();
 });
+EM_JS(int, page_holds_keys, (), {
+  return Module.bombdrop.keysHeld ? 1 : 0;
+});
 EM_JS(int, page_asks_to_leave, (), {
   return Module.bombdrop.leaving ? 1 : 0;
 });
@@ -227,7 +230,9 @@ std::string BrowserBackend::TakeKey(const Surface& surface) {
   LeaveIfAsked();
   Look(surface);
   if (errands_due_) RunErrands(surface);
-  if (keys_.Empty()) {
+  // The teacher's pause (web/class.js): the polls find no key until he goes on.
+  hold_keys_ = page_holds_keys() != 0;
+  if (keys_.Empty() || hold_keys_) {
     TellWords(surface);
     if (hold_at_polls_) {
       // The tests read the picture exactly as it stands at this poll and type on from there;
@@ -235,7 +240,7 @@ std::string BrowserBackend::TakeKey(const Surface& surface) {
       ShowNow(surface);
       page_waiting_for_key(keys_taken_, last_key_.data(), static_cast<int>(last_key_.size()),
                            counts_since_key_, emscripten_get_now() - key_taken_at_);
-      while (keys_.Empty() && !page_asks_to_leave()) page_sleep(kIdlePollMs);
+      while ((keys_.Empty() || page_holds_keys()) && !page_asks_to_leave()) page_sleep(kIdlePollMs);
       RestartPace();
       return "";
     }

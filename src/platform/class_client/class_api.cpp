@@ -41,6 +41,12 @@ ClassReply Read(const httplib::Result& result) {
   if (const auto lesson = body.find("lesson"); lesson != body.end() && lesson->is_object()) {
     const auto asks = lesson->find("asks_class");
     reply.asks_class = asks != lesson->end() && asks->is_boolean() && asks->get<bool>();
+    const auto flag = [&](const char* name) {
+      const auto found = lesson->find(name);
+      return found != lesson->end() && found->is_boolean() && found->get<bool>();
+    };
+    reply.paused = flag("paused");
+    reply.ended = flag("ended");
   }
   if (const auto pupil = body.find("pupil"); pupil != body.end() && pupil->is_object()) {
     reply.name = text(*pupil, "name");

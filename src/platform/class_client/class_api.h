@@ -16,8 +16,10 @@ struct ClassReply {
   std::string error;      // the refusal's "error" code, if any
   int next_drop = 0;      // of a 200 of join and me, and of a 409 number-used
   int retry_after_s = 0;  // of a 429
-  // Of /api/lesson: whether the lesson asks for the class.
+  // Of /api/lesson: whether the lesson asks for the class; of it, join and me: whether the
+  // teacher has paused or ended the lesson.
   bool asks_class = false;
+  bool paused = false, ended = false;
   // Of join and me.
   std::string token, name, class_name;
   int variant = 0;

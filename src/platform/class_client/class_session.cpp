@@ -177,6 +177,11 @@ class ClassBackend : public Backend {
   void Start(DropSender& sender) { sender_ = &sender; }
   // The number of drops waiting has changed (any thread): the title follows at the next call.
   void CaptionDue() { caption_due_ = true; }
+  // The lesson's state as the server gave it (the sender's thread).
+  void LessonState(bool paused, bool ended) {
+    if (paused_.exchange(paused) != paused) caption_due_ = true;
+    if (ended_.exchange(ended) != ended) caption_due_ = true;
+  }
 
   void Wait(std::int64_t counts, const Surface& surface) override {
     UpdateCaption();
@@ -184,6 +189,13 @@ class ClassBackend : public Backend {
   }
   std::string TakeKey(const Surface& surface) override {
     UpdateCaption();
+    if (paused_) {
+      // The teacher's pause: the poll finds no key, as an empty one does, and the program waits
+      // at it; the keys pressed meanwhile stay in the window's buffer for the polls after it. A
+      // short delay instead of the poll keeps the window drawn and answering without spinning.
+      inner_.Wait(kPausedPollCounts, surface);
+      return "";
+    }
     return inner_.TakeKey(surface);
   }
   void AwaitStopKey(const Surface& surface) override { inner_.AwaitStopKey(surface); }
@@ -223,7 +235,11 @@ class ClassBackend : public Backend {
     if (!caption_due_.exchange(false)) return;
     const std::size_t waiting = file_.Waiting();
     std::string caption = WindowTitle(title_);
-    if (waiting > 0) {
+    if (paused_) {
+      caption += " — " + std::string(WordsIn(language_, Words::kClassPaused));
+    } else if (ended_) {
+      caption += " — " + std::string(WordsIn(language_, Words::kClassEnded));
+    } else if (waiting > 0) {
       std::string words(WordsIn(language_, Words::kClassPending));
       if (const std::size_t at = words.find("{N}"); at != std::string::npos)
         words.replace(at, 3, std::to_string(waiting));
@@ -242,6 +258,9 @@ class ClassBackend : public Backend {
   ProgramOptions title_;
   DropSender* sender_ = nullptr;
   std::atomic<bool> caption_due_{false};
+  std::atomic<bool> paused_{false}, ended_{false};
+  // A held poll's delay: 50 ms, in the program's counts of 10 µs.
+  static constexpr std::int64_t kPausedPollCounts = 5000;
   bool sent_any_ = false;
   std::int64_t began_ms_ = 0, confirmed_ms_ = 0;
 };
@@ -284,7 +303,9 @@ void RunProgramInClass(Backend& backend, const ProgramOptions& options, int send
   ClassBackend lesson(backend, file, options, state.variant);
   std::unique_ptr<DropSender> sender;
   const SenderStop stop{sender, send_wait_ms};
-  sender = std::make_unique<DropSender>(server, file, [&lesson] { lesson.CaptionDue(); });
+  sender = std::make_unique<DropSender>(
+      server, file, [&lesson] { lesson.CaptionDue(); },
+      [&lesson](bool paused, bool ended) { lesson.LessonState(paused, ended); });
   lesson.Start(*sender);
   // The program as it always starts, on a display it finds as a new process does.
   StartDisplay(lesson);

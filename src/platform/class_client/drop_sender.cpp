@@ -5,8 +5,13 @@
 
 namespace bombdrop {
 
-DropSender::DropSender(const ClassAddress& server, PupilFile& file, std::function<void()> changed)
-    : api_(server), file_(file), changed_(std::move(changed)), thread_([this] { Run(); }) {}
+DropSender::DropSender(const ClassAddress& server, PupilFile& file, std::function<void()> changed,
+                       std::function<void(bool paused, bool ended)> lesson)
+    : api_(server),
+      file_(file),
+      changed_(std::move(changed)),
+      lesson_(std::move(lesson)),
+      thread_([this] { Run(); }) {}
 
 DropSender::~DropSender() {
   {
@@ -33,15 +38,26 @@ bool DropSender::WaitUntilSent(int ms) {
 }
 
 void DropSender::Run() {
+  using Clock = std::chrono::steady_clock;
   int pause_ms = 0;
+  auto check_due = Clock::now();
   for (;;) {
+    if (lesson_ && Clock::now() >= check_due) {
+      CheckLesson();
+      check_due = Clock::now() + std::chrono::milliseconds(kLessonCheckMs);
+    }
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      // Asleep while nothing waits; after a failure, for the pause or until a new drop comes
-      // (which is worth trying at once: the server may be back).
+      // Asleep while nothing waits (but for the next look at the lesson); after a failure, for
+      // the pause or until a new drop comes (which is worth trying at once: the server may be
+      // back).
       const auto ready = [this] { return stopping_ || woken_; };
       if (file_.Waiting() == 0) {
-        wake_.wait(lock, ready);
+        if (lesson_) {
+          wake_.wait_until(lock, check_due, ready);
+        } else {
+          wake_.wait(lock, ready);
+        }
       } else if (pause_ms > 0) {
         wake_.wait_for(lock, std::chrono::milliseconds(pause_ms), ready);
       }
@@ -57,6 +73,12 @@ void DropSender::Run() {
       sent_.notify_all();
     }
   }
+}
+
+void DropSender::CheckLesson() {
+  const ClassReply reply = api_.Me(file_.State().token);
+  // No answer, or a token the server no longer knows: the program goes on as it was.
+  if (reply.status == 200) lesson_(reply.paused, reply.ended);
 }
 
 bool DropSender::SendOldest(int& pause_ms) {

@@ -20,9 +20,14 @@ class DropSender {
  public:
   static constexpr int kFirstPauseMs = 250;
   static constexpr int kLongestPauseMs = 8000;
+  // How often the lesson's state (the teacher's pause, its end) is asked (/api/me); also how
+  // the server learns the program is still there (a pupil is connected for 30 s after asking).
+  static constexpr int kLessonCheckMs = 3000;
 
-  // `changed` is called (on the sender's thread) whenever the number of drops waiting changes.
-  DropSender(const ClassAddress& server, PupilFile& file, std::function<void()> changed);
+  // `changed` is called (on the sender's thread) whenever the number of drops waiting changes;
+  // `lesson` with each answer of /api/me: whether the lesson is paused, whether it has ended.
+  DropSender(const ClassAddress& server, PupilFile& file, std::function<void()> changed,
+             std::function<void(bool paused, bool ended)> lesson = {});
   // Stops within about a second, a request in progress cut short: what is not sent stays kept.
   ~DropSender();
 
@@ -35,10 +40,13 @@ class DropSender {
   void Run();
   // Sends the oldest drop once; false when the server did not take it and a pause is due.
   bool SendOldest(int& pause_ms);
+  // Asks /api/me and hands the lesson's state to `lesson_`.
+  void CheckLesson();
 
   ClassApi api_;
   PupilFile& file_;
   std::function<void()> changed_;
+  std::function<void(bool paused, bool ended)> lesson_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable sent_;
