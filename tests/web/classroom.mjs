@@ -113,6 +113,7 @@ export function pupilAt(server, address, name, device = "browser") {
   return {
     name,
     address,
+    device,
     get variant() {
       return variant;
     },

@@ -127,7 +127,7 @@
 
   async function loadBands() {
     try {
-      bands = (await api("GET", "/api/teacher/hit-bands")).bands || [];
+      bands = ((await api("GET", "/api/teacher/hit-bands")).bands || []).sort((a, b) => a.height - b.height);
     } catch (error) {
       if (error instanceof KeyRefused) throw error;
       bands = []; // a server without them: the plot goes without its bands
@@ -497,11 +497,17 @@
   // The bands of S that hit at each height are drawn above, on the same x.
   function renderPlot() {
     const width = 1000;
-    const left = 230;
+    const left = 250;
     const right = 30;
     const lineHeight = 34;
     const plotted = drops.filter((drop) => typeof drop.metres_off === "number");
-    const farthest = plotted.reduce((most, drop) => Math.max(most, Math.abs(drop.metres_off)), 0);
+    // Wide enough for every drop and every band, drawn to a round number of metres.
+    let farthest = plotted.reduce((most, drop) => Math.max(most, Math.abs(drop.metres_off)), 0);
+    for (const band of bands) {
+      for (const [from, to] of band.hits || []) {
+        farthest = Math.max(farthest, Math.abs(from - band.right_distance), Math.abs(to - band.right_distance));
+      }
+    }
     const reach = Math.min(200, Math.max(20, Math.ceil(farthest / 10) * 10));
     const x = (off) => left + ((Math.max(-reach, Math.min(reach, off)) + reach) / (2 * reach)) * (width - left - right);
 
@@ -527,9 +533,9 @@
     picture.append(svg("desc", { id: "plot-desc" }, say("plotDescription", { drops: figures.drops, hits: plotted.filter((d) => d.hit).length })));
 
     // The scale: a line every 10 m (every 50 m when far), the right S stronger.
-    const step = reach > 60 ? 50 : 10;
+    const step = reach <= 30 ? 10 : reach <= 100 ? 20 : 50;
     const axis = svg("g", { class: "axis" });
-    for (let off = -reach; off <= reach; off += step) {
+    for (let off = -Math.floor(reach / step) * step; off <= reach; off += step) {
       axis.append(svg("line", { x1: x(off), x2: x(off), y1: bandTop - 10, y2: top + bodyHeight, class: off === 0 ? "zero" : "grid" }));
       axis.append(svg("text", { x: x(off), y: top + bodyHeight + 30, class: "tick", "text-anchor": "middle" }, signed(off)));
     }
@@ -551,7 +557,7 @@
     const labels = svg("g", { class: "names" });
     if (plotBy === "pupil") {
       rows.forEach((row, i) => {
-        const name = row.name.length > 18 ? row.name.slice(0, 17) + "…" : row.name;
+        const name = [...row.name].length > 16 ? [...row.name].slice(0, 15).join("") + "…" : row.name;
         labels.append(svg("text", { x: left - 12, y: top + i * lineHeight + lineHeight / 2 + 7, class: "tick", "text-anchor": "end" }, name));
       });
     } else if (times.length) {
@@ -671,7 +677,13 @@
     }
   }
 
+  // The list is made again only when something in it changed: a control the teacher is about to
+  // press stays the same control.
+  let lessonsShown = "";
   function renderLessons() {
+    const signature = JSON.stringify([lessons, lesson.id, currentId, pupils.size, drops.length]);
+    if (signature === lessonsShown) return;
+    lessonsShown = signature;
     const body = document.querySelector("#lessons tbody");
     const focusedAction = document.activeElement && body.contains(document.activeElement) ? document.activeElement.dataset.action : undefined;
     body.replaceChildren();
