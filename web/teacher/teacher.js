@@ -447,13 +447,13 @@
       classCell.hidden = !asksClass;
       cell(tr, String(row.variant));
       cell(tr, devicesText(row));
-      cell(tr, row.connected === undefined ? "—" : say(row.connected ? "connected" : "notConnected"), row.connected ? "online" : "offline");
+      cell(tr, row.connected === undefined ? "—" : say(row.connected ? "connected" : "notConnected"), `live-only ${row.connected ? "online" : "offline"}`);
       cell(tr, numberFormat.format(row.drops || 0), "number");
       cell(tr, numberFormat.format(row.hits || 0), "number");
       cell(tr, row.best_score == null ? "—" : numberFormat.format(row.best_score), "number");
       cell(tr, last ? numberFormat.format(last.distance) : "—", "number");
       cell(tr, last ? verdict(last.hit) : "—", last ? (last.hit ? "hit" : "miss") : "");
-      cell(tr, activity ? agoText(activity) + (idle ? " · " + say("idle") : "") : "—");
+      cell(tr, activity ? agoText(activity) + (idle ? " · " + say("idle") : "") : "—", "live-only");
       body.append(tr);
     }
     $("no-pupils").hidden = pupils.size > 0;
@@ -520,7 +520,7 @@
     const first = times.length ? Math.min(...times) : 0;
     const lastTime = times.length ? Math.max(...times) : 0;
     const bodyHeight = plotBy === "pupil" ? Math.max(1, rows.length) * lineHeight : 400;
-    const height = top + bodyHeight + 70;
+    const height = top + bodyHeight + 100;
     const y = (drop) => {
       if (plotBy === "pupil") return top + (lineOf.get(drop.pupil) ?? 0) * lineHeight + lineHeight / 2;
       const span = Math.max(1, lastTime - first);
@@ -540,6 +540,7 @@
       axis.append(svg("text", { x: x(off), y: top + bodyHeight + 30, class: "tick", "text-anchor": "middle" }, signed(off)));
     }
     axis.append(svg("text", { x: (left + width - right) / 2, y: top + bodyHeight + 62, class: "label", "text-anchor": "middle" }, say("plotAxis")));
+    axis.append(svg("text", { x: (left + width - right) / 2, y: top + bodyHeight + 90, class: "label", "text-anchor": "middle" }, say("plotAxisLate")));
     picture.append(axis);
 
     const bandGroup = svg("g", { class: "bands" });
