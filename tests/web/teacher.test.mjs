@@ -106,6 +106,56 @@ function classInPage() {
   };
 }
 
+// Run in the page: every text and plot mark whose contrast with what lies behind it is below
+// WCAG 2.1 AA (4.5:1 for text, 3:1 for large text and for the marks of the plot).
+function lowContrastInPage() {
+  const rgb = (color) => {
+    const parts = color.match(/[\d.]+/g).map(Number);
+    return { rgb: parts.slice(0, 3), alpha: parts.length > 3 ? parts[3] : 1 };
+  };
+  const luminance = ([r, g, b]) => {
+    const linear = (c) => (c / 255 <= 0.03928 ? c / 255 / 12.92 : ((c / 255 + 0.055) / 1.055) ** 2.4);
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+  };
+  const ratio = (a, b) => {
+    const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+    return (light + 0.05) / (dark + 0.05);
+  };
+  const ground = (element) => {
+    for (let at = element; at; at = at.parentElement) {
+      const { rgb: color, alpha } = rgb(getComputedStyle(at).backgroundColor);
+      if (alpha > 0) return color;
+    }
+    return [255, 255, 255];
+  };
+  const low = [];
+  for (const element of document.querySelectorAll("body *")) {
+    const style = getComputedStyle(element);
+    if (style.display === "none" || style.visibility === "hidden" || element.closest("[hidden]")) continue;
+    const svgMark = element.closest("svg") && ["circle", "path", "rect"].includes(element.tagName.toLowerCase());
+    if (svgMark) {
+      const paint = /\d/.test(style.stroke) ? style.stroke : style.fill;
+      if (!/\d/.test(paint)) {
+        low.push(`${element.tagName}.${element.getAttribute("class")}: no paint`);
+        continue;
+      }
+      const need = 3;
+      const got = ratio(rgb(paint).rgb, ground(element.closest("svg")));
+      if (got < need) low.push(`${element.tagName}.${element.getAttribute("class")}: ${got.toFixed(2)}`);
+      continue;
+    }
+    const ownText = [...element.childNodes].some((node) => node.nodeType === 3 && node.textContent.trim());
+    // The plot's titles and description are read, not drawn.
+    if (!ownText || ["title", "desc"].includes(element.tagName.toLowerCase())) continue;
+    const size = parseFloat(style.fontSize);
+    const large = size >= 24 || (size >= 18.66 && Number(style.fontWeight) >= 700);
+    const color = element.closest("svg") ? style.fill : style.color;
+    const got = ratio(rgb(color).rgb, ground(element));
+    if (got < (large ? 3 : 4.5)) low.push(`${element.tagName} "${element.textContent.slice(0, 30)}": ${got.toFixed(2)}`);
+  }
+  return low;
+}
+
 // The same calls for a puppeteer page and a WebKit session.
 function puppeteerView(page) {
   return {
@@ -223,6 +273,8 @@ describe("the teacher's page", () => {
     const page = view.page;
     await expectClass(view, "chromium");
 
+    assert.deepEqual(await page.evaluate(lowContrastInPage), [], "contrast below WCAG 2.1 AA");
+
     // Tab from the top of the page to the header that sorts by the best score.
     const tabTo = async (test, arg) => {
       for (let i = 0; i < 120; ++i) {
@@ -251,6 +303,17 @@ describe("the teacher's page", () => {
     shown = await order();
     assert.deepEqual(shown.sort, ["name:ascending", "best:none", "activity:none"]);
     assert.deepEqual(shown.names, [...shown.names].sort(new Intl.Collator("en", { sensitivity: "base", numeric: true }).compare));
+
+    // The plot by time: the same marks, the earliest drop highest.
+    await tabTo(() => document.activeElement.name === "plot-by");
+    await page.keyboard.press("ArrowRight");
+    const byTime = await page.evaluate(() => ({
+      checked: document.querySelector('input[name="plot-by"]:checked').value,
+      marks: document.querySelectorAll("#plot .marks > *").length,
+      names: [...document.querySelectorAll("#plot .names text")].length,
+    }));
+    assert.deepEqual(byTime, { checked: "time", marks: expectedClass(pupils, posted).marks.length, names: 2 }, "two times at the side, no names");
+    await page.keyboard.press("ArrowLeft");
 
     // Enter on a name opens his drops, the focus on their heading.
     const target = pupils[6];
