@@ -331,7 +331,23 @@ describe("the teacher's page", () => {
       rows: posted.get(target).map((r) => [String(r.number), String(r.height), String(r.distance), r.right_distance.toFixed(1), signed(metresOff(r)), r.hit ? en.hit : en.miss, opened.rows[r.number - 1][6]]),
     });
 
-    // In Ukrainian by the browser's language, in Belarusian by ?lang=.
+    // Ten minutes on by the page's clock, every pupil has done nothing for five: each row is
+    // marked, in words too; back at the real time, none.
+    await page.evaluate(() => {
+      window.realNow = Date.now;
+      Date.now = () => window.realNow.call(Date) + 10 * 60 * 1000;
+    });
+    await post(pupils[1], ...dropOf(1, 5));
+    await page.waitForFunction(() => [...document.querySelectorAll("#pupils tbody tr")].every((tr) => tr.classList.contains("idle")));
+    const marks = await page.evaluate(() => [...document.querySelectorAll("#pupils tbody tr")].map((tr) => tr.lastElementChild.textContent));
+    assert.ok(marks.every((text) => text.endsWith(` · ${en.idle}`)), marks.join("; "));
+    await page.evaluate(() => {
+      Date.now = window.realNow;
+    });
+    await post(pupils[1], ...dropOf(1, 6));
+    await page.waitForFunction(() => document.querySelectorAll("#pupils tbody tr.idle").length === 0);
+
+    // In Belarusian and Ukrainian by ?lang=; a language the page has not, as the browser's.
     for (const [query, language] of [["?lang=be", "be"], ["?lang=xx", "en"], ["?lang=uk", "uk"]]) {
       await page.goto("about:blank");
       await page.goto(server.teacherUrl(query), { waitUntil: "load" });

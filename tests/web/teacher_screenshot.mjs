@@ -1,7 +1,10 @@
 // The teacher's page as the README shows it: a real bombdrop-class, twelve simulated pupils with
 // a few drops each, the page in headless Chromium in Russian; and the same page as it prints.
-// Writes the two PNGs named as the arguments.
+// Writes the two PNGs named as the arguments, each of at most 256 colours.
 import { classOf, rightDistance, startClassServer } from "./classroom.mjs";
+import { writeFileSync } from "node:fs";
+
+import { toIndexedPng } from "./indexed_png.mjs";
 import { startBrowser } from "./support.mjs";
 
 const [out, printOut] = process.argv.slice(2);
@@ -30,13 +33,14 @@ try {
   await page.waitForFunction(() => document.querySelectorAll("#pupils tbody tr").length === 12 && document.querySelectorAll("#plot .marks > *").length > 0 && document.getElementById("status").dataset.state === "online");
   // The whole lesson but the list of lessons below it.
   const bottom = await page.evaluate(() => document.getElementById("plot-part").getBoundingClientRect().bottom + window.scrollY);
-  await page.screenshot({ path: out, clip: { x: 0, y: 0, width: 1200, height: Math.ceil(bottom) + 10 } });
+  const save = async (path, clip) => writeFileSync(path, toIndexedPng(Buffer.from(await page.screenshot({ clip }))));
+  await save(out, { x: 0, y: 0, width: 1200, height: Math.ceil(bottom) + 10 });
   if (printOut) {
     await page.emulateMediaType("print");
     // A4's width at 96 dots an inch, within the print margins.
     await page.setViewport({ width: 700, height: 990 });
     const printed = await page.evaluate(() => document.getElementById("plot-part").getBoundingClientRect().bottom + window.scrollY);
-    await page.screenshot({ path: printOut, clip: { x: 0, y: 0, width: 700, height: Math.ceil(printed) + 10 } });
+    await save(printOut, { x: 0, y: 0, width: 700, height: Math.ceil(printed) + 10 });
   }
 } finally {
   await chromium.close();
