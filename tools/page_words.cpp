@@ -61,6 +61,7 @@ constexpr PageWord kPageWords[] = {
     {"classSent", Words::kClassSent},
     {"classPaused", Words::kClassPaused},
     {"classEnded", Words::kClassEnded},
+    {"classNotOnList", Words::kClassNotOnList},
 };
 
 std::string PageWordsJson() {

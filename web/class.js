@@ -371,6 +371,7 @@
           return;
         }
         if (answer.body.error === "bad-name") tell({ key: "classBadName" });
+        else if (answer.body.error === "not-on-list") tell({ key: "classNotOnList" });
         else tell({ text: typeof answer.body.message === "string" ? answer.body.message : words().classUnreachable });
         form.name.focus();
       };

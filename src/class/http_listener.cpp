@@ -11,8 +11,9 @@ namespace bombdrop::classroom {
 namespace {
 
 // A thread per connection that keeps alive: a classroom's browsers, the programs and a few
-// teachers' feeds at once.
-constexpr std::size_t kThreads = 64;
+// teachers' feeds at once. Each pupil's page holds one for its feed (/api/events) for as long as
+// it is open, so a hall of pupils' pages still leaves most of them to the requests.
+constexpr std::size_t kThreads = 256;
 // An idle connection gives its thread back soon.
 constexpr time_t kKeepAliveSeconds = 2;
 constexpr time_t kReadSeconds = 10;

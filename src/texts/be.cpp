@@ -160,6 +160,7 @@ constexpr NamedWords kWords[] = {
     {W::kClassSent, "Усе кідкі адпраўлены настаўніку"},
     {W::kClassPaused, "Настаўнік прыпыніў урок"},
     {W::kClassEnded, "Настаўнік скончыў урок"},
+    {W::kClassNotOnList, "Гэтага імя няма ў спісе класа: увядзіце яго так, як запісаў настаўнік."},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 

@@ -161,6 +161,7 @@ constexpr NamedWords kWords[] = {
     {W::kClassSent, "All drops have been sent to the teacher"},
     {W::kClassPaused, "The teacher has paused the lesson"},
     {W::kClassEnded, "The teacher has ended the lesson"},
+    {W::kClassNotOnList, "This name is not on the class list: type it as the teacher wrote it."},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 

@@ -163,6 +163,7 @@ constexpr NamedWords kWords[] = {
     {W::kClassSent, "Все броски отправлены учителю"},
     {W::kClassPaused, "Учитель приостановил урок"},
     {W::kClassEnded, "Учитель закончил урок"},
+    {W::kClassNotOnList, "Этого имени нет в списке класса: введите его так, как записал учитель."},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 

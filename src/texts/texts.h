@@ -171,8 +171,9 @@ enum class Words {
   kClassSent,         // every drop has reached the teacher's computer
   kClassPaused,       // the teacher paused the lesson: the program takes no key until he goes on
   kClassEnded,        // the teacher ended the lesson: new drops are not taken
+  kClassNotOnList,    // the lesson has a class list, and the name typed is not on it
 };
-constexpr std::size_t kWordsCount = static_cast<std::size_t>(Words::kClassEnded) + 1;
+constexpr std::size_t kWordsCount = static_cast<std::size_t>(Words::kClassNotOnList) + 1;
 
 // A text of a screen: code page 866 bytes at (row, column) of the text grid, or, with row 0,
 // where the cursor stands.

@@ -160,6 +160,7 @@ constexpr NamedWords kWords[] = {
     {W::kClassSent, "Усі кидки надіслано вчителеві"},
     {W::kClassPaused, "Учитель призупинив урок"},
     {W::kClassEnded, "Учитель завершив урок"},
+    {W::kClassNotOnList, "Цього імені немає у списку класу: введіть його так, як записав учитель."},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 

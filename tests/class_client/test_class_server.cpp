@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -114,6 +115,40 @@ TEST(ClassServer, APupilsDropsReachTheDatabaseOnceThroughAStoppedServer) {
     ASSERT_EQ(Pupil(address, "space"), 0);
   }
   EXPECT_EQ(Distances(database), (std::vector<int>{250, 300, 333}));
+}
+
+// The teacher's pause, as the database holds it (the server reads it there at every request).
+void SetPaused(const std::string& database, bool paused) {
+  const auto store = classroom::OpenStore(database);
+  classroom::Lesson lesson = store->CurrentLesson("Урок", 1);
+  lesson.paused = paused;
+  store->UpdateLesson(lesson);
+}
+
+TEST(ClassServer, ThePausedLessonHoldsTheProgramAtItsNextKeyUntilTheTeacherGoesOn) {
+  const DataFolder data;
+  const std::string database = data.Folder() + "-class.sqlite";
+  const ClassAddress address = Local(FreePort());
+  Server server(database, address.port);
+  if (!server.Answers()) GTEST_SKIP() << "bombdrop-class does not serve the pupils' side yet";
+  SetPaused(database, true);
+
+  ReplayResult run;
+  std::atomic<bool> done{false};
+  std::thread pupil([&] {
+    run = testing::RunInClass("type:Anna enter space space down enter type:333 enter type:n",
+                              address, Language::kRu, 10000);
+    done = true;
+  });
+  // Joined, then held at the intro's key: no drop, however long the pause.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  EXPECT_FALSE(done);
+  EXPECT_EQ(Distances(database), std::vector<int>{});
+
+  SetPaused(database, false);
+  pupil.join();
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(Distances(database), (std::vector<int>{333}));
 }
 
 }  // namespace

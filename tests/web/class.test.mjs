@@ -3,7 +3,9 @@
 // pupil join, drop, reload and drop again; the server stopped in the middle of the lesson, a drop
 // made meanwhile waits in the page's queue, the server started again on the same port and
 // database, and the drop arrives once. The database, read through the teacher's API, holds
-// exactly the drops typed; the pictures of the page after joining are the replay's.
+// exactly the drops typed; the pictures of the page after joining are the replay's. A pupil
+// picks his name from the lesson's class list; the teacher's pause holds his keys and says so,
+// going on releases them, the end of the lesson is said.
 //
 // Environment (scripts/web sets it): BOMBDROP_CLASS_SERVER the host build's bombdrop-class,
 // besides those of support.mjs.
@@ -248,13 +250,20 @@ describe("the page as a pupil of the class server", () => {
     ]);
     assert.deepEqual(problems, []);
   });
-  test("the teacher's pause holds the pupil's keys and says so, going on releases them", async () => {
+  test("a name picked from the class list; the teacher's pause holds the keys and says so, going on releases them", async () => {
     const chromium = await startBrowser();
     browsers.push(chromium);
-    const { lesson } = await asTeacher(base, server.key, "POST", "api/teacher/lessons", { title: "Пауза" });
+    // A lesson with a class list: the pupil picks his name from it.
+    const { lesson } = await asTeacher(base, server.key, "POST", "api/teacher/lessons",
+      { title: "Пауза", class_list: ["Иванова Анна", "Сидоров Пётр"] });
     const pupil = await openClassPage(chromium.browser, base, problems);
     const words = await wordsOf(pupil);
-    await joinAs(pupil, "Сидоров Пётр");
+    await pupil.waitForSelector("select#join-name", { timeout: 20000 });
+    assert.deepEqual(await pupil.$$eval("#join-name option", (options) => options.map((o) => o.textContent)),
+      ["Иванова Анна", "Сидоров Пётр"]);
+    await pupil.select("#join-name", "Сидоров Пётр");
+    await pupil.click("#join-button");
+    await pupil.waitForFunction(() => Module.bombdrop.stats.frames > 0, { timeout: 20000 });
     let taken = await typeAndHold(pupil, 0, ["space"]);
 
     await asTeacher(base, server.key, "PATCH", `api/teacher/lessons/${lesson.id}`, { paused: true });
@@ -272,6 +281,8 @@ describe("the page as a pupil of the class server", () => {
     await asTeacher(base, server.key, "PATCH", `api/teacher/lessons/${lesson.id}`, { ended: true });
     await waitForStatus(pupil, words.classEnded, 10000);
     taken = await typeAndHold(pupil, taken, ["down"]);
+    const stored = await asTeacher(base, server.key, "GET", `api/teacher/lessons/${lesson.id}`);
+    assert.deepEqual(stored.pupils.map((p) => p.name), ["Сидоров Пётр"]);
     assert.deepEqual(problems, []);
   });
 });

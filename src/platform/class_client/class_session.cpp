@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "app/scenario.h"
 #include "display/surface.h"
@@ -52,6 +53,11 @@ class Joining {
   Joining(ClassApi& api, PupilFile& file, Language language)
       : api_(api), file_(file), language_(language), state_(file.State()) {}
 
+  // The lesson's state at the server's last answer: the program starts held when the teacher
+  // has paused the lesson already.
+  bool Paused() const { return paused_; }
+  bool Ended() const { return ended_; }
+
   // The pupil's state once he is in the lesson (or goes on offline as the pupil he was).
   PupilState Join() {
     if (!state_.token.empty()) {
@@ -72,6 +78,8 @@ class Joining {
 
  private:
   PupilState Keep(const ClassReply& reply) {
+    paused_ = reply.paused;
+    ended_ = reply.ended;
     Joined(state_, reply);
     file_.Replace(state_);
     return state_;
@@ -130,6 +138,8 @@ class Joining {
       }
       if (reply.status == 400 && reply.error == "bad-name") {
         form_.note = JoinNote::kBadName;
+      } else if (reply.status == 400 && reply.error == "not-on-list") {
+        form_.note = JoinNote::kNotOnList;
       } else if (reply.status == 403) {
         form_.note = JoinNote::kRefused;
       } else {
@@ -159,6 +169,7 @@ class Joining {
   PupilFile& file_;
   Language language_;
   PupilState state_;
+  bool paused_ = false, ended_ = false;
   JoinForm form_;
   bool lesson_known_ = false;
 };
@@ -192,8 +203,10 @@ class ClassBackend : public Backend {
     if (paused_) {
       // The teacher's pause: the poll finds no key, as an empty one does, and the program waits
       // at it; the keys pressed meanwhile stay in the window's buffer for the polls after it. A
-      // short delay instead of the poll keeps the window drawn and answering without spinning.
-      inner_.Wait(kPausedPollCounts, surface);
+      // delay of no counts keeps the window drawn and answering, and the program's time (a
+      // replay's too) stands still while the pause lasts on the wall clock.
+      inner_.Wait(0, surface);
+      std::this_thread::sleep_for(kPausedPoll);
       return "";
     }
     return inner_.TakeKey(surface);
@@ -259,8 +272,8 @@ class ClassBackend : public Backend {
   DropSender* sender_ = nullptr;
   std::atomic<bool> caption_due_{false};
   std::atomic<bool> paused_{false}, ended_{false};
-  // A held poll's delay: 50 ms, in the program's counts of 10 µs.
-  static constexpr std::int64_t kPausedPollCounts = 5000;
+  // How often a held poll looks again whether the teacher has gone on.
+  static constexpr std::chrono::milliseconds kPausedPoll{50};
   bool sent_any_ = false;
   std::int64_t began_ms_ = 0, confirmed_ms_ = 0;
 };
@@ -296,11 +309,16 @@ void RunProgramInClass(Backend& backend, const ProgramOptions& options, int send
                                {"moved", QuotedPathForMessage(moved)}}) +
                               "\n");
   PupilState state;
+  bool paused = false, ended = false;
   {
     ClassApi api(server);
-    state = Joining(api, file, options.language).Join();
+    Joining joining(api, file, options.language);
+    state = joining.Join();
+    paused = joining.Paused();
+    ended = joining.Ended();
   }
   ClassBackend lesson(backend, file, options, state.variant);
+  lesson.LessonState(paused, ended);
   std::unique_ptr<DropSender> sender;
   const SenderStop stop{sender, send_wait_ms};
   sender = std::make_unique<DropSender>(

@@ -61,6 +61,9 @@ void PrintNote(JoinNote note) {
     case JoinNote::kBadName:
       words = Words::kClassBadName;
       break;
+    case JoinNote::kNotOnList:
+      words = Words::kClassNotOnList;
+      break;
   }
   const bool trouble = note != JoinNote::kConnecting && note != JoinNote::kWaiting;
   SetColor(trouble ? kTroubleColour : kNewsColour);

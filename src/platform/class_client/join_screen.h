@@ -11,7 +11,7 @@
 namespace bombdrop {
 
 // What the screen says under the fields.
-enum class JoinNote { kNone, kConnecting, kWaiting, kRefused, kUnreachable, kBadName };
+enum class JoinNote { kNone, kConnecting, kWaiting, kRefused, kUnreachable, kBadName, kNotOnList };
 
 struct JoinForm {
   std::string name;        // code page 866, as typed
