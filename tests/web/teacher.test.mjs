@@ -431,6 +431,32 @@ describe("the teacher's page", () => {
     await expectClass(view, "chromium");
     const before = await server.teacher("GET", "/api/teacher/lessons");
 
+    // The print view: the lesson, its table and its plot, black on white, nothing to press.
+    await page.emulateMediaType("print");
+    const printed = await page.evaluate(() => {
+      const shown = (id) => getComputedStyle(document.getElementById(id)).display !== "none";
+      return {
+        shown: ["lesson-title", "summary", "pupils", "plot"].filter(shown),
+        hidden: ["pause", "export", "lessons-part", "plot-part"].filter((id) => !shown(id)),
+        ink: [document.body, document.querySelector("#pupils td")].map((e) => getComputedStyle(e).color),
+        marks: [...new Set([...document.querySelectorAll("#plot .marks > *")].map((e) => getComputedStyle(e).stroke))],
+      };
+    });
+    await page.emulateMediaType("screen");
+    assert.deepEqual(printed, {
+      shown: ["lesson-title", "summary", "pupils", "plot"],
+      hidden: ["pause", "export", "lessons-part"],
+      ink: ["rgb(0, 0, 0)", "rgb(0, 0, 0)"],
+      marks: ["rgb(0, 0, 0)"],
+    });
+
+    // Ending the lesson is asked first; then it takes no drop and cannot be steered.
+    await page.click("#end");
+    await page.waitForSelector("#ask[open]");
+    await page.click("#ask-yes");
+    await page.waitForFunction((text) => document.getElementById("lesson-state").textContent === text && document.getElementById("pause").disabled, {}, en.stateEnded);
+    assert.equal((await server.teacher("GET", `/api/teacher/lessons/${before.current}`)).lesson.ended, true);
+
     await page.type("#new-title", "7Б, физика");
     await page.type("#new-class-list", "Іваненко Марія\n  Орлов Глеб \n\n");
     await page.click("#new-lesson-button");
