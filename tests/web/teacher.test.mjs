@@ -248,8 +248,13 @@ describe("the teacher's page", () => {
       // Drops posted while the page is open arrive through the feed, without a reload.
       const before = await view.evaluate(() => performance.getEntriesByType("navigation").length + ":" + performance.timeOrigin);
       const started = Date.now();
-      await Promise.all(pupils.filter((_, i) => i % 6 === 0).map((pupil, i) => post(pupil, ...dropOf(i, 3))));
+      const live = pupils.filter((_, i) => i % 6 === 0).map((pupil, i) => [pupil, ...dropOf(i, 3)]);
+      await Promise.all(live.map((drop) => post(...drop)));
       await expectClass(view, `${kind}, live`);
+      // Said once for the whole burst, in the page's one polite live region.
+      const said = en.newsDrops.replace("{n}", live.length).replace("{hits}", live.filter((drop) => drop[3]).length);
+      await view.waitFor((text) => document.getElementById("announce").textContent === text, said);
+      assert.deepEqual(await view.evaluate(() => [...document.querySelectorAll("[aria-live]")].map((e) => `${e.id}:${e.getAttribute("aria-live")}`)), ["announce:polite"]);
       console.log(`# ${kind}: the drops posted were on the page ${Date.now() - started} ms later`);
       assert.equal(await view.evaluate(() => performance.getEntriesByType("navigation").length + ":" + performance.timeOrigin), before, "no reload");
 
