@@ -43,6 +43,12 @@ add_executable(bombdrop-class src/class/main.cpp)
 target_link_libraries(bombdrop-class PRIVATE bombdrop_class)
 
 if(BOMBDROP_TESTS)
+  # The step that puts the teacher's page into the program, on the real files and on each fault
+  # of its words' catalogue.
+  add_test(NAME teacher_page_words
+           COMMAND sh "${CMAKE_CURRENT_SOURCE_DIR}/tests/package/teacher_words.sh" "${CMAKE_COMMAND}"
+                   "${CMAKE_CURRENT_SOURCE_DIR}/cmake/embed_teacher_page.cmake"
+                   "${CMAKE_CURRENT_SOURCE_DIR}/web/teacher")
   file(GLOB CLASS_TEST_SOURCES CONFIGURE_DEPENDS tests/class/*.cpp)
   if(CLASS_TEST_SOURCES)
     add_executable(bombdrop_class_tests ${CLASS_TEST_SOURCES})
