@@ -26,32 +26,43 @@ export function freePort() {
 }
 
 // bombdrop-class with a database in a folder of its own, `page` served to the pupils when
-// given; resolves once it prints the teacher's address, with the key in it. stop() ends it and
-// removes the folder.
+// given; resolves once it prints the teacher's address, with the key in it. halt() and resume()
+// stop it and start it again on the same port and database; stop() ends it and removes the folder.
 export async function startClassServer({ page, language = "en" } = {}) {
   const folder = mkdtempSync(join(tmpdir(), "bombdrop-teacher-"));
   const port = await freePort();
   const args = ["--listen", "127.0.0.1", "--port", String(port), "--database", join(folder, "class.sqlite"), "--language", language];
   if (page) args.push("--page", page);
-  const child = spawn(serverProgram, args, { stdio: ["ignore", "pipe", "pipe"] });
-  let output = "";
-  const key = await new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`bombdrop-class did not start: ${output}`)), 20000);
-    const read = (chunk) => {
-      output += chunk;
-      const found = /#key=([0-9a-f]+)/.exec(output);
-      if (found && /listening on/.test(output)) {
+  let child = null;
+  const launch = () => {
+    child = spawn(serverProgram, args, { stdio: ["ignore", "pipe", "pipe"] });
+    let output = "";
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => reject(new Error(`bombdrop-class did not start: ${output}`)), 20000);
+      const read = (chunk) => {
+        output += chunk;
+        const found = /#key=([0-9a-f]+)/.exec(output);
+        if (found && /listening on/.test(output)) {
+          clearTimeout(timer);
+          resolve(found[1]);
+        }
+      };
+      child.stdout.on("data", read);
+      child.stderr.on("data", read);
+      child.once("exit", (status) => {
         clearTimeout(timer);
-        resolve(found[1]);
-      }
-    };
-    child.stdout.on("data", read);
-    child.stderr.on("data", read);
-    child.once("exit", (status) => {
-      clearTimeout(timer);
-      reject(new Error(`bombdrop-class ended (${status}): ${output}`));
+        reject(new Error(`bombdrop-class ended (${status}): ${output}`));
+      });
     });
-  });
+  };
+  const halt = () =>
+    new Promise((resolve) => {
+      if (child.exitCode !== null || child.signalCode !== null) return resolve();
+      child.removeAllListeners("exit");
+      child.once("exit", () => resolve());
+      child.kill("SIGTERM");
+    });
+  const key = await launch();
   const base = `http://127.0.0.1:${port}`;
   return {
     port,
@@ -69,16 +80,16 @@ export async function startClassServer({ page, language = "en" } = {}) {
       if (!response.ok) throw new Error(`${method} ${path}: ${response.status} ${text}`);
       return raw ? text : JSON.parse(text);
     },
-    stop() {
-      return new Promise((resolve) => {
-        const done = () => {
-          rmSync(folder, { recursive: true, force: true });
-          resolve();
-        };
-        if (child.exitCode !== null) return done();
-        child.once("exit", done);
-        child.kill("SIGTERM");
-      });
+    // Stopped and started again on the same port and database.
+    async halt() {
+      await halt();
+    },
+    async resume() {
+      await launch();
+    },
+    async stop() {
+      await halt();
+      rmSync(folder, { recursive: true, force: true });
     },
   };
 }

@@ -217,8 +217,11 @@ describe("the teacher's page", () => {
     const page = await browsers[kind].browser.newPage();
     page.on("pageerror", (error) => problems.push(`${kind}: ${error}`));
     page.on("console", (message) => {
-      // The browser reports the refusal of a wrong key, which the test asks for.
-      if (message.type() === "error" && !/status of 401/.test(message.text())) problems.push(`${kind}: ${message.text()}`);
+      // The browser reports the refusal of a wrong key, which the test asks for, and the requests
+      // to a server the test stopped, whose feed it cut.
+      if (message.type() === "error" && !/status of 401|ERR_CONNECTION_REFUSED|ERR_INCOMPLETE_CHUNKED_ENCODING|NetworkError/.test(message.text())) {
+        problems.push(`${kind}: ${message.text()}`);
+      }
     });
     page.bombdropKind = kind;
     const view = puppeteerView(page);
@@ -428,6 +431,24 @@ describe("the teacher's page", () => {
       rmSync(folder, { recursive: true, force: true });
     }
     await teacher.page.close();
+  });
+
+  test("chromium: the server away and back, the key in no address the page asks", async () => {
+    const view = await openTeacher("chromium", server.teacherUrl("?lang=en"));
+    const page = view.page;
+    const asked = [];
+    page.on("request", (request) => asked.push(request.url()));
+    await expectClass(view, "chromium");
+    await server.halt();
+    await page.waitForFunction((text) => document.getElementById("status").textContent === text, {}, en.offline);
+    // What the page knew stays on it while the server is away.
+    assert.equal(await page.evaluate(() => document.querySelectorAll("#pupils tbody tr").length), pupils.length);
+    await server.resume();
+    await post(pupils[2], ...dropOf(2, 7));
+    await expectClass(view, "chromium, the server back");
+    assert.ok(asked.some((url) => url.endsWith("/api/teacher/events")), "the page asked the feed again");
+    assert.deepEqual(asked.filter((url) => url.includes(server.key)), [], "the key only in a header");
+    await page.close();
   });
 
   test("chromium: a new lesson with a class list, a rename, a delete asked twice", async () => {
