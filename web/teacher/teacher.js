@@ -139,7 +139,8 @@
     render();
   }
 
-  // A change of the feed, applied to what the page knows; true when it is news to announce.
+  // The changes of the feed, applied to what the page knows; what is new in them is counted for
+  // the next announcement.
   const news = { drops: 0, hits: 0, joins: 0, requests: 0 };
 
   function applyDrop(drop) {
@@ -601,8 +602,8 @@
 
   // --- The lessons ---------------------------------------------------------------------------
 
-  // Asks a question in the page's own dialog: true for yes; with `value`, the text typed (null
-  // for no).
+  // Asks a question in the page's own dialog: true for yes; with `field` ({ label, value }), the
+  // text typed, null for no.
   function ask(text, yes, field) {
     const dialog = $("ask");
     $("ask-text").textContent = text;
