@@ -276,18 +276,23 @@ describe("the teacher's page", () => {
     });
   }
 
-  test("chromium: sorting with the keyboard, a pupil's drops, the page in another language", async () => {
-    const view = await openTeacher("chromium", server.teacherUrl("?lang=en"));
+  for (const kind of ["chromium", "firefox"]) {
+  test(`${kind}: sorting with the keyboard, a pupil's drops, idle pupils, the page in another language`, async () => {
+    const view = await openTeacher(kind, server.teacherUrl("?lang=en"));
     const page = view.page;
-    await expectClass(view, "chromium");
+    await expectClass(view, kind);
 
     assert.deepEqual(await page.evaluate(lowContrastInPage), [], "contrast below WCAG 2.1 AA");
 
     // Tab from the top of the page to the header that sorts by the best score.
-    const tabTo = async (test, arg) => {
-      for (let i = 0; i < 120; ++i) {
+    // Tab (or Shift+Tab, `back`) until `test` holds, never leaving the page (Firefox does not
+    // give keys to a page it has tabbed out of and back into).
+    const tabTo = async (test, arg, back = false) => {
+      for (let i = 0; i < 60; ++i) {
         if (await page.evaluate(test, arg)) return;
+        if (back) await page.keyboard.down("Shift");
         await page.keyboard.press("Tab");
+        if (back) await page.keyboard.up("Shift");
       }
       throw new Error("the keyboard does not reach it");
     };
@@ -306,22 +311,11 @@ describe("the teacher's page", () => {
     shown = await order();
     assert.deepEqual(shown.sort, ["name:none", "best:ascending", "activity:none"]);
     assert.deepEqual(shown.best.map(rank), shown.best.map(rank).sort((a, b) => a - b), "lowest scores first");
-    await tabTo((word) => document.activeElement.textContent === word, en.columnName);
+    await tabTo((word) => document.activeElement.textContent === word, en.columnName, true);
     await page.keyboard.press("Enter");
     shown = await order();
     assert.deepEqual(shown.sort, ["name:ascending", "best:none", "activity:none"]);
     assert.deepEqual(shown.names, [...shown.names].sort(new Intl.Collator("en", { sensitivity: "base", numeric: true }).compare));
-
-    // The plot by time: the same marks, the earliest drop highest.
-    await tabTo(() => document.activeElement.name === "plot-by");
-    await page.keyboard.press("ArrowRight");
-    const byTime = await page.evaluate(() => ({
-      checked: document.querySelector('input[name="plot-by"]:checked').value,
-      marks: document.querySelectorAll("#plot .marks > *").length,
-      names: [...document.querySelectorAll("#plot .names text")].length,
-    }));
-    assert.deepEqual(byTime, { checked: "time", marks: expectedClass(pupils, posted).marks.length, names: 2 }, "two times at the side, no names");
-    await page.keyboard.press("ArrowLeft");
 
     // Enter on a name opens his drops, the focus on their heading.
     const target = pupils[6];
@@ -338,6 +332,17 @@ describe("the teacher's page", () => {
       focused: "drops-heading",
       rows: posted.get(target).map((r) => [String(r.number), String(r.height), String(r.distance), r.right_distance.toFixed(1), signed(metresOff(r)), r.hit ? en.hit : en.miss, opened.rows[r.number - 1][6]]),
     });
+
+    // From the drops opened on to the plot, by time: the same marks, two times at the side.
+    await tabTo(() => document.activeElement.name === "plot-by");
+    await page.keyboard.press("ArrowRight");
+    const byTime = await page.evaluate(() => ({
+      checked: document.querySelector('input[name="plot-by"]:checked').value,
+      marks: document.querySelectorAll("#plot .marks > *").length,
+      names: [...document.querySelectorAll("#plot .names text")].length,
+    }));
+    assert.deepEqual(byTime, { checked: "time", marks: expectedClass(pupils, posted).marks.length, names: 2 }, "two times at the side, no names");
+    await page.keyboard.press("ArrowLeft");
 
     // Ten minutes on by the page's clock, every pupil has done nothing for five: each row is
     // marked, in words too; back at the real time, none.
@@ -364,6 +369,7 @@ describe("the teacher's page", () => {
     }
     await page.close();
   });
+  }
 
   test("chromium: the pause reaches a real pupil's page, the CSV files are the database's lesson", async () => {
     const teacher = await openTeacher("chromium", server.teacherUrl("?lang=en"));
