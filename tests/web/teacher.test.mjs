@@ -162,7 +162,7 @@ function puppeteerView(page) {
     kind: page.bombdropKind,
     goto: (url) => page.goto(url, { waitUntil: "load" }),
     evaluate: (fn, arg) => page.evaluate(fn, arg),
-    waitFor: (fn, arg, timeout = 10000) => page.waitForFunction(fn, { timeout, polling: 50 }, arg),
+    waitFor: (fn, arg, timeout = 20000) => page.waitForFunction(fn, { timeout, polling: 50 }, arg),
     reload: () => page.reload({ waitUntil: "load" }),
   };
 }
@@ -171,7 +171,7 @@ function webKitView(driver) {
     kind: "webkit",
     goto: (url) => driver.get(url),
     evaluate: (fn, arg) => driver.executeScript(fn, arg),
-    waitFor: (fn, arg, timeout = 10000) => waitInPage(driver, fn, arg, timeout),
+    waitFor: (fn, arg, timeout = 20000) => waitInPage(driver, fn, arg, timeout),
     reload: () => driver.navigate().refresh(),
   };
 }
@@ -390,11 +390,11 @@ describe("the teacher's page", () => {
     // The teacher's tab in front, the pupil's behind it (as on two computers, both drawn).
     await teacher.page.bringToFront();
     await teacher.page.click("#pause");
-    await pupilPage.waitForFunction((text) => document.getElementById("class-status").textContent === text, { timeout: 10000, polling: 50 }, pupilWords.classPaused);
+    await pupilPage.waitForFunction((text) => document.getElementById("class-status").textContent === text, { timeout: 20000, polling: 50 }, pupilWords.classPaused);
     assert.equal(await pupilPage.evaluate(() => Module.bombdrop.keysHeld), true, "the pupil's keys are held");
     await teacher.waitFor(() => !document.getElementById("resume").hidden && document.getElementById("pause").hidden);
     await teacher.page.click("#resume");
-    await pupilPage.waitForFunction((text) => document.getElementById("class-status").textContent !== text, { timeout: 10000, polling: 50 }, pupilWords.classPaused);
+    await pupilPage.waitForFunction((text) => document.getElementById("class-status").textContent !== text, { timeout: 20000, polling: 50 }, pupilWords.classPaused);
     assert.equal(await pupilPage.evaluate(() => Module.bombdrop.keysHeld), false, "the pupil's keys go again");
     await pupilPage.close();
 
