@@ -1,6 +1,6 @@
-// The teacher's page as the program carries it: the current lesson's pupils and drops, kept up
-// to date from the live feed. Its script and style are files of their own, so that its
-// Content-Security-Policy allows only the server's own.
+// The teacher's page as the program carries it (web/teacher/, put into the program when it is
+// built): the lessons, the class live, its plot, steering and export. Its script and style are
+// files of their own, so that its Content-Security-Policy allows only the server's own.
 #pragma once
 
 #include <string_view>
