@@ -84,10 +84,9 @@ foreach(header IN LISTS json_headers)
 endforeach()
 
 # --- The server -----------------------------------------------------------------------------
-file(GLOB CLASS_SOURCES CONFIGURE_DEPENDS src/class/*.cpp)
-list(FILTER CLASS_SOURCES EXCLUDE REGEX "/(main|store_postgres)\\.cpp$")
+include("${CMAKE_CURRENT_LIST_DIR}/class_sources.cmake")
+list(FILTER CLASS_SOURCES EXCLUDE REGEX "/store_postgres\\.cpp$")
 add_library(bombdrop_class STATIC ${CLASS_SOURCES})
-include("${CMAKE_CURRENT_LIST_DIR}/hit_bands.cmake")
 target_include_directories(bombdrop_class PUBLIC src)
 target_include_directories(bombdrop_class PRIVATE "${BOMBDROP_HIT_BANDS_DIR}")
 target_include_directories(bombdrop_class SYSTEM PUBLIC "${BOMBDROP_HTTPLIB_SINGLE_DIR}"
