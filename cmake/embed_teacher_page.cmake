@@ -1,6 +1,7 @@
 # Run as a script (cmake -P) at build time: writes OUTPUT, a C++ source holding the teacher's
 # page from SOURCE_DIR (teacher.html, teacher.js, teacher.css) as byte arrays, the words'
-# catalogue words.json put into the script in place of its mark. The catalogue is checked
+# catalogue words.json put into the script in place of its mark, and the catalogue itself for the
+# server's exported files. The catalogue is checked
 # first: every language names exactly the words Russian names, so that no word is missing from
 # one of them when the page is built.
 cmake_minimum_required(VERSION 3.19)
@@ -50,7 +51,7 @@ file(WRITE "${whole_script}" "${script}")
 set(body "// Made at build time by cmake/embed_teacher_page.cmake from web/teacher/: edit those.\n")
 string(APPEND body "#include <string_view>\n\nnamespace bombdrop::classroom {\nnamespace {\n\n")
 foreach(pair "Html;${SOURCE_DIR}/teacher.html" "Script;${whole_script}"
-        "Style;${SOURCE_DIR}/teacher.css")
+        "Style;${SOURCE_DIR}/teacher.css" "Words;${SOURCE_DIR}/words.json")
   list(GET pair 0 name)
   list(GET pair 1 path)
   file(READ "${path}" bytes HEX)
@@ -58,7 +59,7 @@ foreach(pair "Html;${SOURCE_DIR}/teacher.html" "Script;${whole_script}"
   string(APPEND body "constexpr char k${name}Bytes[] = {\n${bytes}'\\0'};\n\n")
 endforeach()
 string(APPEND body "}  // namespace\n\n")
-foreach(name Html Script Style)
+foreach(name Html Script Style Words)
   string(APPEND body "extern const std::string_view kTeacher${name}(k${name}Bytes, sizeof k${name}Bytes - 1);\n")
 endforeach()
 string(APPEND body "\n}  // namespace bombdrop::classroom\n")

@@ -4,68 +4,56 @@
 #include <cmath>
 #include <ctime>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "class/teacher_page.h"
 
 namespace bombdrop::classroom {
 namespace {
 
-// The words of the exported files. They are not on any screen of the program, so they live here
-// rather than in the program's text tables.
+// The words of the exported files: the teacher's page's (web/teacher/words.json), so that the
+// register and the page name each column alike.
 struct ExportWords {
-  std::string_view language;
-  std::string_view pupil_header[11];
-  std::string_view drop_header[13];
-  std::string_view hit, miss, browser, program;
-  char decimal;  // the decimal separator the language's spreadsheets read
+  std::vector<std::string> pupil_header;
+  std::vector<std::string> drop_header;
+  std::string hit, miss, browser, program;
+  char decimal = ',';  // the decimal separator the language's spreadsheets read
 };
 
-constexpr ExportWords kWords[] = {
-    {"ru",
-     {"Имя", "Класс", "Вариант", "Устройства", "Сбросов", "Попаданий", "Лучшая оценка",
-      "Последнее S, м", "Последний результат", "Вошёл", "Последнее действие"},
-     {"Имя", "Класс", "Вариант", "Номер сброса", "Высота, м", "S, м", "Верное S, м",
-      "Отклонение, м", "Оценка", "Результат", "Начало ввода", "Время ответа, с", "Получен"},
-     "попадание",
-     "промах",
-     "браузер",
-     "программа",
-     ','},
-    {"uk",
-     {"Ім'я", "Клас", "Варіант", "Пристрої", "Скидань", "Влучань", "Найкраща оцінка",
-      "Останнє S, м", "Останній результат", "Приєднався", "Остання дія"},
-     {"Ім'я", "Клас", "Варіант", "Номер скидання", "Висота, м", "S, м", "Правильне S, м",
-      "Відхилення, м", "Оцінка", "Результат", "Початок введення", "Час відповіді, с", "Отримано"},
-     "влучання",
-     "промах",
-     "браузер",
-     "програма",
-     ','},
-    {"be",
-     {"Імя", "Клас", "Варыянт", "Прылады", "Скідаў", "Трапленняў", "Лепшая адзнака", "Апошняе S, м",
-      "Апошні вынік", "Далучыўся", "Апошняе дзеянне"},
-     {"Імя", "Клас", "Варыянт", "Нумар скідання", "Вышыня, м", "S, м", "Правільнае S, м",
-      "Адхіленне, м", "Адзнака", "Вынік", "Пачатак уводу", "Час адказу, с", "Атрымана"},
-     "трапленне",
-     "промах",
-     "браўзер",
-     "праграма",
-     ','},
-    {"en",
-     {"Name", "Class", "Variant", "Devices", "Drops", "Hits", "Best score", "Last S, m",
-      "Last result", "Joined", "Last activity"},
-     {"Name", "Class", "Variant", "Drop", "Height, m", "S, m", "Right S, m", "Off by, m", "Score",
-      "Result", "Entry began", "Answer time, s", "Received"},
-     "hit",
-     "miss",
-     "browser",
-     "program",
-     '.'},
-};
+constexpr const char* kPupilColumns[] = {
+    "columnName", "columnClass", "columnVariant", "csvDevices", "columnDrops",    "columnHits",
+    "columnBest", "columnLastS", "csvLastResult", "csvJoined",  "csvLastActivity"};
+constexpr const char* kDropColumns[] = {
+    "columnName",    "columnClass",   "columnVariant", "csvDrop",  "columnHeight",
+    "columnS",       "columnRightS",  "columnOff",     "csvScore", "columnVerdict",
+    "csvEntryBegan", "csvAnswerTime", "csvReceived"};
 
+ExportWords WordsIn(const nlohmann::json& table, std::string_view language) {
+  ExportWords words;
+  const auto word = [&table](const char* key) { return table.at(key).get<std::string>(); };
+  for (const char* key : kPupilColumns) words.pupil_header.push_back(word(key));
+  for (const char* key : kDropColumns) words.drop_header.push_back(word(key));
+  words.hit = word("hit");
+  words.miss = word("miss");
+  words.browser = word("deviceBrowser");
+  words.program = word("deviceProgram");
+  words.decimal = language == "en" ? '.' : ',';
+  return words;
+}
+
+// Russian for a language the catalogue lacks. The build has checked that every language names
+// every word, so reading it cannot fail.
 const ExportWords& WordsFor(std::string_view language) {
-  for (const ExportWords& words : kWords) {
-    if (words.language == language) return words;
-  }
-  return kWords[0];
+  static const std::map<std::string, ExportWords, std::less<>> all = [] {
+    std::map<std::string, ExportWords, std::less<>> tables;
+    const nlohmann::json catalogue = nlohmann::json::parse(kTeacherWords);
+    for (const auto& [code, table] : catalogue.items()) tables[code] = WordsIn(table, code);
+    return tables;
+  }();
+  const auto found = all.find(language);
+  return found != all.end() ? found->second : all.at("ru");
 }
 
 // The teacher's computer's local time: the register is kept in it.
@@ -90,12 +78,11 @@ std::string Seconds(std::int64_t ms, char decimal) {
 
 class Rows {
  public:
-  template <std::size_t N>
-  explicit Rows(const std::string_view (&header)[N]) {
+  explicit Rows(const std::vector<std::string>& header) {
     // The byte-order mark makes the spreadsheets read the file as UTF-8, not the system's code
     // page, which would garble every Cyrillic name.
     text_ = "\xEF\xBB\xBF";
-    for (std::string_view word : header) Add(word, false);
+    for (const std::string& word : header) Add(word, false);
     End();
   }
   void Add(std::string_view field, bool typed) {

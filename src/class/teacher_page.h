@@ -16,6 +16,10 @@ struct EmbeddedFile {
 // /teacher, /teacher.js and /teacher.css.
 const EmbeddedFile* TeacherPageFile(std::string_view path);
 
+// The page's words in every language (web/teacher/words.json), which the exported files of a
+// lesson speak too.
+extern const std::string_view kTeacherWords;
+
 inline constexpr std::string_view kTeacherPagePolicy =
     "default-src 'none'; script-src 'self'; style-src 'self'; connect-src 'self'; "
     "img-src data:; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";

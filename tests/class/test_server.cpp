@@ -573,7 +573,7 @@ TEST_P(ClassServer, EachPupilsRowAndTheCsvFilesSayWhatTheDatabaseHolds) {
     EXPECT_EQ(row[5], pupil["hits"].dump());
     EXPECT_EQ(row[6], pupil["best_score"].is_null() ? "" : pupil["best_score"].dump());
   }
-  EXPECT_EQ(pupils[1][8], "промах") << "the last drop's verdict, not the best";
+  EXPECT_EQ(pupils[1][8], "мимо") << "the last drop's verdict, not the best";
   const auto drops = csv("drops.csv", "?lang=en");
   ASSERT_EQ(drops.size(), view["drops"].size() + 1);
   EXPECT_EQ(drops[0][0], "Name");
@@ -591,7 +591,7 @@ TEST_P(ClassServer, EachPupilsRowAndTheCsvFilesSayWhatTheDatabaseHolds) {
     EXPECT_EQ(row[9], stored["hit"] == true ? "hit" : "miss");
     EXPECT_EQ(row[11], "4.2");
   }
-  EXPECT_EQ(csv("drops.csv", "?lang=uk")[0][0], "Ім'я");
+  EXPECT_EQ(csv("drops.csv", "?lang=uk")[0][0], "Ім’я");
   EXPECT_EQ(csv("drops.csv", "?lang=uk")[1][11], "4,2");
 }
 
