@@ -84,7 +84,8 @@ std::string ClassSay(MessageLanguage language, ClassMessage message,
     }
   }
   for (const auto& [name, value] : values) {
-    const std::string mark = "{" + std::string(name) + "}";
+    // Appended rather than added to a literal: GCC 12 warns falsely of an overlapping copy there.
+    const std::string mark = std::string("{").append(name).append("}");
     for (std::size_t at = text.find(mark); at != std::string::npos;
          at = text.find(mark, at + value.size())) {
       text.replace(at, mark.size(), value);

@@ -174,7 +174,8 @@ json ParseObject(std::string_view body) {
 }
 
 std::string CheckedName(std::string_view text, std::string_view field, std::size_t max_characters) {
-  const std::string quoted = "\"" + std::string(field) + "\"";
+  // Appended rather than added to a literal: GCC 12 warns falsely of an overlapping copy there.
+  const std::string quoted = std::string("\"").append(field).append("\"");
   // Code points with their byte offsets, the trimmed span found on them.
   std::vector<std::pair<long, std::size_t>> points;
   for (std::size_t i = 0; i < text.size();) {

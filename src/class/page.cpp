@@ -22,8 +22,9 @@ std::string Lower(std::string_view text) {
 std::vector<std::string_view> InlineTexts(std::string_view html, const std::string& lower,
                                           std::string_view tag) {
   std::vector<std::string_view> texts;
-  const std::string open = "<" + std::string(tag);
-  const std::string close = "</" + std::string(tag);
+  // Appended rather than added to a literal: GCC 12 warns falsely of an overlapping copy there.
+  const std::string open = std::string("<").append(tag);
+  const std::string close = std::string("</").append(tag);
   for (std::size_t at = lower.find(open); at != std::string::npos; at = lower.find(open, at)) {
     const std::size_t after = at + open.size();
     if (after >= lower.size()) break;
