@@ -3,6 +3,32 @@
 // the picture for the README shrinks to a fraction of its size and looks the same.
 import { deflateSync, inflateSync } from "node:zlib";
 
+// The bytes of a PNG image from its inflated data: each row's filter (PNG's five: none, sub, up,
+// average, Paeth) undone, `stride` bytes a row, `step` bytes a pixel.
+export function unfilterPng(raw, stride, height, step) {
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const row = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= step ? pixels[y * stride + x - step] : 0;
+      const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const c = x >= step && y > 0 ? pixels[(y - 1) * stride + x - step] : 0;
+      let predictor = 0;
+      if (filter === 1) predictor = a;
+      else if (filter === 2) predictor = b;
+      else if (filter === 3) predictor = (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c;
+        const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        predictor = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      pixels[y * stride + x] = (row[x] + predictor) & 0xff;
+    }
+  }
+  return pixels;
+}
+
 const kSignature = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
 
 const kCrcTable = Array.from({ length: 256 }, (_, n) => {
@@ -39,26 +65,7 @@ function decode(png) {
   }
   const raw = inflateSync(Buffer.concat(data));
   const stride = width * channels;
-  const pixels = Buffer.alloc(stride * height);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    const row = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    for (let x = 0; x < stride; ++x) {
-      const a = x >= channels ? pixels[y * stride + x - channels] : 0;
-      const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
-      const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
-      let predictor = 0;
-      if (filter === 1) predictor = a;
-      else if (filter === 2) predictor = b;
-      else if (filter === 3) predictor = (a + b) >> 1;
-      else if (filter === 4) {
-        const p = a + b - c;
-        const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-        predictor = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      pixels[y * stride + x] = (row[x] + predictor) & 0xff;
-    }
-  }
+  const pixels = unfilterPng(raw, stride, height, channels);
   const rgb = Buffer.alloc(width * height * 3);
   for (let i = 0; i < width * height; ++i) pixels.copy(rgb, i * 3, i * channels, i * channels + 3);
   return { width, height, rgb };

@@ -15,6 +15,8 @@ import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { inflateSync } from "node:zlib";
 
+import { unfilterPng } from "./indexed_png.mjs";
+
 export const kWidth = 640;
 export const kHeight = 350;
 
@@ -240,27 +242,7 @@ export function readIndexedPng(path) {
     at += 12 + length;
   }
   const raw = inflateSync(Buffer.concat(data));
-  const indices = Buffer.alloc(width * height);
-  // Undo the row filters (PNG's five: none, sub, up, average, Paeth), one byte a pixel.
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (width + 1)];
-    const row = raw.subarray(y * (width + 1) + 1, (y + 1) * (width + 1));
-    for (let x = 0; x < width; ++x) {
-      const a = x > 0 ? indices[y * width + x - 1] : 0;
-      const b = y > 0 ? indices[(y - 1) * width + x] : 0;
-      const c = x > 0 && y > 0 ? indices[(y - 1) * width + x - 1] : 0;
-      let predictor = 0;
-      if (filter === 1) predictor = a;
-      else if (filter === 2) predictor = b;
-      else if (filter === 3) predictor = (a + b) >> 1;
-      else if (filter === 4) {
-        const p = a + b - c;
-        const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-        predictor = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      indices[y * width + x] = (row[x] + predictor) & 0xff;
-    }
-  }
+  const indices = unfilterPng(raw, width, height, 1);
   return { width, height, palette, indices };
 }
 
