@@ -7,23 +7,14 @@
 import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { request } from "node:http";
-import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+
+import { freePort } from "./class_pupil.mjs";
 
 const serverProgram = process.env.BOMBDROP_CLASS_SERVER;
 if (!serverProgram) throw new Error("BOMBDROP_CLASS_SERVER is not set: run the browser tests through scripts/web --test");
 
-export function freePort() {
-  return new Promise((resolve, reject) => {
-    const probe = createServer();
-    probe.once("error", reject);
-    probe.listen(0, "127.0.0.1", () => {
-      const { port } = probe.address();
-      probe.close(() => resolve(port));
-    });
-  });
-}
 
 // bombdrop-class with a database in a folder of its own, `page` served to the pupils when
 // given; resolves once it prints the teacher's address, with the key in it. halt() and resume()
