@@ -1,7 +1,5 @@
 #include "class/locations.h"
 
-#include <cstdlib>
-
 #include "platform/files.h"
 
 #ifdef _WIN32
@@ -12,11 +10,6 @@
 
 namespace bombdrop::classroom {
 namespace {
-
-std::string Variable(const char* name) {
-  const char* value = std::getenv(name);
-  return value == nullptr ? std::string() : std::string(value);
-}
 
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");
@@ -37,12 +30,6 @@ std::string ProgramFolder() {
                       nullptr, nullptr);
   return FolderOf(utf8);
 }
-
-std::string DefaultDatabase() {
-  std::string base = Variable("LOCALAPPDATA");
-  if (base.empty()) base = Variable("USERPROFILE");
-  return PathInFolder(PathInFolder(base, "bombdrop"), "class.sqlite");
-}
 #else
 std::string ProgramFolder() {
   std::string path(4096, '\0');
@@ -51,14 +38,13 @@ std::string ProgramFolder() {
   path.resize(static_cast<std::size_t>(length));
   return FolderOf(path);
 }
-
-std::string DefaultDatabase() {
-  std::string base = Variable("XDG_DATA_HOME");
-  // The XDG rule: a relative value is to be ignored.
-  if (base.empty() || base.front() != '/') base = Variable("HOME") + "/.local/share";
-  return base + "/bombdrop/class.sqlite";
-}
 #endif
+
+// In the data folder the native program keeps its lessons' drops in too.
+std::string DefaultDatabase() {
+  const std::string folder = ProgramDataFolder();
+  return folder.empty() ? std::string() : PathInFolder(folder, "class.sqlite");
+}
 
 std::vector<std::string> DefaultPagePaths() {
   const std::string folder = ProgramFolder();

@@ -7,8 +7,9 @@
 
 namespace bombdrop::classroom {
 
-// $XDG_DATA_HOME/bombdrop/class.sqlite (~/.local/share/... when unset); on Windows
-// %LOCALAPPDATA%\bombdrop\class.sqlite.
+// class.sqlite in the program's data folder (ProgramDataFolder: $XDG_DATA_HOME/bombdrop/,
+// ~/.local/share/bombdrop/ when unset, %LOCALAPPDATA%\bombdrop\ on Windows), made when missing;
+// "" when there is none to be had, FileFailureReason() then saying why.
 std::string DefaultDatabase();
 
 // The folder of the running program; empty when the system does not say.

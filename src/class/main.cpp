@@ -20,6 +20,7 @@
 #include "class/page.h"
 #include "class/server.h"
 #include "class/store.h"
+#include "platform/files.h"
 #include "platform/options.h"
 #include "platform/stream_text.h"
 
@@ -190,6 +191,11 @@ bool IsAnyAddress(const std::string& address) {
 int Serve(const Options& options) {
   const MessageLanguage language = options.language;
   const std::string where = options.database.empty() ? DefaultDatabase() : options.database;
+  if (where.empty()) {
+    Complain(ClassSay(language, ClassMessage::kDatabaseFailed,
+                      {{"where", "bombdrop/class.sqlite"}, {"reason", FileFailureReason()}}));
+    return 1;
+  }
   const std::string printable = PrintableDatabase(where);
   std::unique_ptr<Store> store;
   try {
