@@ -62,6 +62,9 @@ constexpr PageWord kPageWords[] = {
     {"classPaused", Words::kClassPaused},
     {"classEnded", Words::kClassEnded},
     {"classNotOnList", Words::kClassNotOnList},
+    {"lessonNoCredit", Words::kLessonNoCredit},
+    {"lessonNotRecorded", Words::kLessonNotRecorded},
+    {"appDescription", Words::kAppDescription},
 };
 
 std::string PageWordsJson() {

@@ -33,6 +33,7 @@
   let framePending = false;
   let ended = false;
   const dropWatchers = [];
+  const notices = []; // the lines beside the picture: {text} as given, or {word} of the page's words
   let touchUsed = false; // the page was touched, or is on a touch screen: keys for fingers
   // A button only just shown is not yet in the page for a screen reader: focus on it goes
   // unheard. It takes the focus a moment later, after the farewell's words have begun.
@@ -116,6 +117,13 @@
     controls.classList.toggle("ended", ended);
     controls.style.setProperty("--key", best.key + "px");
     controls.style.setProperty("--columns", String(best.columns));
+  }
+
+  function showNotices() {
+    const words = page.wordsOf(page.language);
+    noticeLine.textContent = notices.map((line) => (line.word ? words[line.word] : line.text)).join("\n");
+    noticeLine.hidden = false;
+    layout();
   }
 
   function layout() {
@@ -259,14 +267,16 @@
       languageChoice.title = words.language;
       languageChoice.value = language;
       page.language = language;
+      if (notices.length) showNotices();
     },
 
-    // One line beside the picture, for what the page must tell the pupil (each text once).
+    // One line beside the picture, for what the page must tell the pupil (each text once): a
+    // text as it is, or {word: KEY}, one of the page's words, which follows the page's language.
     notice(text) {
-      if (noticeLine.textContent.split("\n").includes(text)) return;
-      noticeLine.textContent = noticeLine.textContent ? noticeLine.textContent + "\n" + text : text;
-      noticeLine.hidden = false;
-      layout();
+      const line = typeof text === "string" ? { text } : { word: text.word };
+      if (notices.some((n) => n.text === line.text && n.word === line.word)) return;
+      notices.push(line);
+      showNotices();
     },
 
     programEnded(status) {

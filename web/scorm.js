@@ -8,7 +8,8 @@
 // program waits for a key at a picture already on the screen (the first one, a verdict), and the
 // drop judged there is committed then, once. A call that fails or throws is noted in the console
 // once for each error code; a failure to record says so once beside the picture. A value that
-// cannot be read is left as the platform holds it.
+// cannot be read is left as the platform holds it. A launch without credit (a preview, a review)
+// records nothing of the pupil's work, and says so beside the picture.
 (function () {
   "use strict";
   const page = window.Module.bombdrop;
@@ -71,7 +72,7 @@
   function note(what, code, thrown, records) {
     if (records && !refusalShown) {
       refusalShown = true;
-      page.notice("Результаты больше не записываются в журнал курса");
+      page.notice({ word: "lessonNotRecorded" });
     }
     if (noted.has(code)) return;
     noted.add(code);
@@ -119,6 +120,46 @@
   const get = (element) => call("LMSGetValue", element, element);
   const set = (element, value) => call("LMSSetValue", `${element} = ${value}`, element, value) !== null;
 
+  // The language a code names ("uk", "en-GB", "be_BY") when it is one of the program's.
+  function languageOf(code) {
+    const primary = code ? String(code).trim().split(/[-_]/)[0].toLowerCase() : "";
+    return page.languages.includes(primary) ? primary : null;
+  }
+
+  // The language of the platform's page around the lesson: a platform writes the pupil's own
+  // language into its pages' lang, but need not pass it as the pupil's preference. The nearest
+  // document above the page that has a lang and may be read (a window of another origin cannot)
+  // speaks for the platform.
+  function platformPageLanguage() {
+    const above = [];
+    for (let win = window, depth = 0; depth < kSearchDepth; ++depth) {
+      let next = null;
+      try {
+        next = win.parent !== win ? win.parent : null;
+      } catch (error) {
+        next = null;
+      }
+      if (!next) break;
+      above.push(next);
+      win = next;
+    }
+    try {
+      if (window.opener) above.push(window.opener);
+    } catch (error) {
+      // no opener to read
+    }
+    for (const win of above) {
+      let lang = "";
+      try {
+        lang = win.document.documentElement.lang;
+      } catch (error) {
+        continue; // another origin
+      }
+      if (lang) return languageOf(lang);
+    }
+    return null;
+  }
+
   // --- SCORM 1.2 values ------------------------------------------------------------------------
 
   const two = (n) => String(n).padStart(2, "0");
@@ -163,6 +204,10 @@
   let best = -1; // the best score so far, the platform's earlier one included; null: unknown
   let passed = false;
   let finished = false;
+  // The platform takes the pupil's work into his record: not in a preview or a review, whose
+  // drops, score and status SCORM 1.2 leaves unrecorded (a pupil who wants to do better starts a
+  // new attempt).
+  let credited = true;
   const errands = []; // calls that wait for a moment the pupil does not wait for
   let commitDue = false;
 
@@ -177,11 +222,15 @@
     startedAt = Date.now();
     const studentId = get("cmi.core.student_id");
     if (studentId) page.ownVariant = variantOf(studentId);
-    // The pupil's language as the platform keeps it ("uk", "en-GB"): the page's when it is one
-    // of the program's four (web/start.js), else the page's default.
-    const preference = get("cmi.student_preference.language");
-    const primary = preference ? preference.trim().split(/[-_]/)[0].toLowerCase() : "";
-    if (page.languages.includes(primary)) page.ownLanguage = primary;
+    // The pupil's language as the platform keeps it, which is what the pupil last chose on the
+    // page; without one, the language of the platform's pages (web/start.js weighs them).
+    page.ownLanguage = languageOf(get("cmi.student_preference.language"));
+    page.platformLanguage = platformPageLanguage();
+    credited = get("cmi.core.credit") !== "no-credit" && !["browse", "review"].includes(get("cmi.core.lesson_mode"));
+    if (!credited) {
+      page.notice({ word: "lessonNoCredit" });
+      return;
+    }
     // A pupil who comes back keeps a pass, the score and the drops already recorded; what
     // cannot be read is taken as the best the platform may hold.
     const status = get("cmi.core.lesson_status");
@@ -189,9 +238,11 @@
     const count = get("cmi.interactions._count");
     interactions = count !== null && /^[0-9]+$/.test(count) ? Number(count) : null;
     const raw = get("cmi.core.score.raw");
-    // A platform that gives no status (every SCORM 1.2 lesson has one) cannot be read at all: its
-    // empty score may hide a better one.
-    if (raw === null || !kStatuses.includes(status)) best = null;
+    // An empty score is a pupil without one where the platform's reads are seen to work: it
+    // gives a SCORM status, or a count of the drops (some platforms give a new learner an empty
+    // status). A platform whose every read is empty may hide a better score behind its empty one.
+    const readsWork = kStatuses.includes(status) || interactions !== null;
+    if (raw === null || !readsWork) best = null;
     else if (raw !== "" && Number(raw) >= 0 && Number(raw) <= 100) best = Number(raw);
     errands.push(() => {
       if (status === "not attempted") set("cmi.core.lesson_status", "incomplete");
@@ -240,7 +291,7 @@
     commitDue = false;
     runErrands();
     finished = true;
-    set("cmi.core.session_time", timespan(Date.now() - startedAt));
+    if (credited) set("cmi.core.session_time", timespan(Date.now() - startedAt));
     call("LMSFinish", "the finish", "");
     api = null;
   }
@@ -251,12 +302,22 @@
   };
 
   page.onDrop((drop) => {
-    if (!api) return;
+    if (!api || !credited) return;
     errands.push(() => report(drop));
     commitDue = true;
   });
 
   window.addEventListener("pagehide", finish);
+
+  // The pupil chose another language on the page, which goes on in it: kept as his preference,
+  // so that every later launch, on any computer, opens in it. Committed at once, since the
+  // program of the old language is leaving.
+  document.addEventListener("bombdrop-language-chosen", (event) => {
+    const language = languageOf(event.detail && event.detail.language);
+    if (!api || !language) return;
+    page.ownLanguage = language;
+    if (set("cmi.student_preference.language", language)) call("LMSCommit", "the commit", "");
+  });
 
   // For the tests of the page.
   page.scorm = {

@@ -1,7 +1,9 @@
 // The program started on the page, with the arguments the page's address gives (?variant=N,
 // ?lang=L) or, in a learning platform, the pupil's own variant (scorm.js). The language is the
-// address's, else the one chosen on this browser before, else the learning platform's preference
-// for the pupil, else Russian; a value that is none of the four is passed over. «Начать заново» starts a new
+// address's, else the learning platform's preference for the pupil (his own choice, wherever he
+// made it: before this browser's memory, which a shared computer holds for another pupil), else
+// the one chosen on this browser before, else the language of the platform's pages around the
+// lesson, else Russian; a value that is none of the program's is passed over. «Начать заново» starts a new
 // instance of the program in the same page: the page, and a learning platform's session with it,
 // go on. A script of the page that must do something first (class.js: the pupil joins the
 // class server's lesson and is given his variant) sets page.beforeLaunch, a promise's maker: the
@@ -26,8 +28,8 @@
   }
 
   function chosenLanguage() {
-    return known(new URLSearchParams(location.search).get("lang")) || remembered() ||
-      known(page.ownLanguage) || "ru";
+    return known(new URLSearchParams(location.search).get("lang")) || known(page.ownLanguage) ||
+      remembered() || known(page.platformLanguage) || "ru";
   }
 
   function launch() {

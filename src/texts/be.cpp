@@ -161,6 +161,10 @@ constexpr NamedWords kWords[] = {
     {W::kClassPaused, "Настаўнік прыпыніў урок"},
     {W::kClassEnded, "Настаўнік скончыў урок"},
     {W::kClassNotOnList, "Гэтага імя няма ў спісе класа: увядзіце яго так, як запісаў настаўнік."},
+    // The page as a lesson of a learning platform, and as an app to install
+    {W::kLessonNoCredit, "Прагляд: вынікі не запісваюцца"},
+    {W::kLessonNotRecorded, "Вынікі больш не запісваюцца ў журнал курса"},
+    {W::kAppDescription, "Задача па фізіцы: на якой адлегласці ад танка бамбардзіроўшчык павінен скінуць бомбу"},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 

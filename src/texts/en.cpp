@@ -162,6 +162,10 @@ constexpr NamedWords kWords[] = {
     {W::kClassPaused, "The teacher has paused the lesson"},
     {W::kClassEnded, "The teacher has ended the lesson"},
     {W::kClassNotOnList, "This name is not on the class list: type it as the teacher wrote it."},
+    // The page as a lesson of a learning platform, and as an app to install
+    {W::kLessonNoCredit, "Preview: results are not recorded"},
+    {W::kLessonNotRecorded, "Results are no longer recorded in the course gradebook"},
+    {W::kAppDescription, "A physics problem: how far from the tank the bomber must release its bomb"},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 

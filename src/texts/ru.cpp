@@ -164,6 +164,10 @@ constexpr NamedWords kWords[] = {
     {W::kClassPaused, "Учитель приостановил урок"},
     {W::kClassEnded, "Учитель закончил урок"},
     {W::kClassNotOnList, "Этого имени нет в списке класса: введите его так, как записал учитель."},
+    // The page as a lesson of a learning platform, and as an app to install
+    {W::kLessonNoCredit, "Просмотр: результаты не записываются"},
+    {W::kLessonNotRecorded, "Результаты больше не записываются в журнал курса"},
+    {W::kAppDescription, "Задача по физике: на каком расстоянии от танка бомбардировщик должен сбросить бомбу"},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 

@@ -172,8 +172,12 @@ enum class Words {
   kClassPaused,       // the teacher paused the lesson: the program takes no key until he goes on
   kClassEnded,        // the teacher ended the lesson: new drops are not taken
   kClassNotOnList,    // the lesson has a class list, and the name typed is not on it
+  // The page as a lesson of a learning platform, and as an app to install
+  kLessonNoCredit,     // the line under the picture in a preview or review: nothing is recorded
+  kLessonNotRecorded,  // the line under the picture once the platform refuses the pupil's work
+  kAppDescription,     // the installed app's description
 };
-constexpr std::size_t kWordsCount = static_cast<std::size_t>(Words::kClassNotOnList) + 1;
+constexpr std::size_t kWordsCount = static_cast<std::size_t>(Words::kAppDescription) + 1;
 
 // A text of a screen: code page 866 bytes at (row, column) of the text grid, or, with row 0,
 // where the cursor stands.

@@ -161,6 +161,10 @@ constexpr NamedWords kWords[] = {
     {W::kClassPaused, "Учитель призупинив урок"},
     {W::kClassEnded, "Учитель завершив урок"},
     {W::kClassNotOnList, "Цього імені немає у списку класу: введіть його так, як записав учитель."},
+    // The page as a lesson of a learning platform, and as an app to install
+    {W::kLessonNoCredit, "Перегляд: результати не записуються"},
+    {W::kLessonNotRecorded, "Результати більше не записуються до журналу курсу"},
+    {W::kAppDescription, "Задача з фізики: на якій відстані від танка бомбардувальник має скинути бомбу"},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 

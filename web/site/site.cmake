@@ -13,9 +13,9 @@ file(GLOB site_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/site/*")
 add_custom_command(
   OUTPUT "${site}/index.html" "${site}/service-worker.js"
   COMMAND "${CMAKE_COMMAND}" -DPAGE=$<TARGET_FILE:bombdrop> -DICON_TOOL=${BOMBDROP_MAKE_ICONS}
-          -DVERSION=${BOMBDROP_VERSION} -DSITE=${site}
+          -DVERSION=${BOMBDROP_VERSION} -DSITE=${site} -DWORDS=${page_words_file}
           -P "${CMAKE_CURRENT_SOURCE_DIR}/site/make_site.cmake"
-  DEPENDS bombdrop ${site_sources} "${BOMBDROP_MAKE_ICONS}"
+  DEPENDS bombdrop ${site_sources} "${BOMBDROP_MAKE_ICONS}" "${page_words_file}"
   COMMENT "Making the site")
 add_custom_command(
   OUTPUT "${site_zip}"

@@ -146,16 +146,17 @@ class BrowserBackend : public PacedWindow {
   void AwaitStopKey(const Surface& surface) override;
   [[noreturn]] void End(int status, const Surface& surface) override;
   // The page reports the pupil's drops to a learning platform: the times are the wall clock's,
-  // in ms since 1970, as the platform's records want them.
+  // in ms since 1970, as the platform's records want them. S is confirmed when the pupil pressed
+  // the Enter that took it, not when the program, blinking its cursor, came to read it.
   void EntryOpened() override { entry_opened_ms_ = emscripten_date_now(); }
-  void DistanceConfirmed() override { distance_confirmed_ms_ = emscripten_date_now(); }
+  void DistanceConfirmed() override { distance_confirmed_ms_ = keys_.TakenPressedMs(); }
   void DropJudged(const DropRecord& drop) override {
     page_drop_judged(drop.height, drop.distance, drop.right_distance, drop.hit ? 1 : 0,
                      entry_opened_ms_, distance_confirmed_ms_);
     errands_due_ = true;
   }
 
-  void QueueKey(std::string key, bool repeat);
+  void QueueKey(std::string key, bool repeat, double pressed_ms);
   const void* NextFrame();
   bool Ended() const { return ended_; }
 
@@ -296,11 +297,11 @@ void BrowserBackend::End(int status, const Surface& surface) {
   for (;;) page_stay_ended();
 }
 
-void BrowserBackend::QueueKey(std::string key, bool repeat) {
+void BrowserBackend::QueueKey(std::string key, bool repeat, double pressed_ms) {
   // A held key repeats only into an empty buffer: a program busy with an animation finds one
   // repeat waiting afterwards, not a pile of them ahead of the next key pressed.
   if (ended_) return;
-  keys_.Add(std::move(key), repeat);
+  keys_.Add(std::move(key), repeat, pressed_ms);
   page_wake();
 }
 
@@ -379,7 +380,9 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
   if (!the_backend || the_backend->Ended()) return false;
   std::string key = KeyTextForPageKey(event->key, event->ctrlKey, event->metaKey, event->altKey);
   if (key.empty()) return false;
-  the_backend->QueueKey(std::move(key), event->repeat);
+  // The event's own time (the page's clock) on the wall clock.
+  const double pressed_ms = emscripten_date_now() - (emscripten_get_now() - event->timestamp);
+  the_backend->QueueKey(std::move(key), event->repeat, pressed_ms);
   // The program's keys do not scroll, leave or reload the page.
   return true;
 }
@@ -408,7 +411,7 @@ EMSCRIPTEN_KEEPALIVE void bombdrop_press_key(const char* key) {
   using namespace bombdrop;
   if (!the_backend || !key) return;
   std::string text = KeyTextForPageKey(key, false, false, false);
-  if (!text.empty()) the_backend->QueueKey(std::move(text), false);
+  if (!text.empty()) the_backend->QueueKey(std::move(text), false, emscripten_date_now());
 }
 
 EMSCRIPTEN_KEEPALIVE const int* bombdrop_layout(int width, int height) {
