@@ -3,8 +3,10 @@
 // scorm-again package's Scorm12API as window.API), a session of a miss, a retry, a hit, the
 // farewell, «Начать заново» and one more hit typed into it and what the run-time saw checked
 // against the session; run-times that refuse a second start, refuse every value, throw, read
-// nothing of a pupil who comes back, or take 2 s for each commit, under which the pictures stay
-// exact; the pupils' own variants; the plain page, which calls nothing.
+// nothing of a pupil who comes back, give a new learner no status, or take 2 s for each commit,
+// under which the pictures stay exact; launches without credit (a preview, a review), which record
+// nothing; the pupil's language from the platform and his choice kept by it; the pupils' own
+// variants; the plain page, which calls nothing.
 //
 // The zip is the one bombdrop-VERSION-scorm12.zip beside the page that scripts/web builds.
 import assert from "node:assert/strict";
@@ -46,7 +48,15 @@ const sessionTokens = tokensOf(kSession);
 // and the package's launch page in a frame inside that, as deep as some platforms put it.
 // `kind` chooses the run-time: the real one, the real one holding an earlier session, one that
 // refuses every value, one that throws.
-const harnessPage = (kind, launch) => `<!doctype html>
+// The reads some platforms give otherwise than the real run-time: a preview, a review, a new
+// learner without a status.
+const kReadsOf = {
+  preview: { "cmi.core.lesson_mode": "browse", "cmi.core.credit": "no-credit" },
+  "returning-review": { "cmi.core.lesson_mode": "review", "cmi.core.credit": "no-credit" },
+  "blank-status": { "cmi.core.lesson_status": "" },
+};
+const harnessPage = (kind, launch, lang, preference) => `<!doctype html>
+${lang ? `<html lang="${lang}">` : ""}
 <meta charset="utf-8">
 <link rel="icon" href="data:,">
 <script src="/scorm12.js"></script>
@@ -55,6 +65,8 @@ const harnessPage = (kind, launch) => `<!doctype html>
   const runTime = new Scorm12API({ lmsCommitUrl: false, autocommit: false, logLevel: 5 });
   const studentId = new URLSearchParams(location.search).get("student");
   if (studentId) runTime.cmi.core.student_id = studentId;
+  runTime.cmi.student_preference.language = ${JSON.stringify(preference || "")};
+  const reads = ${JSON.stringify(kReadsOf[kind] || {})};
   // A pupil who comes back: passed, a score of 90 and two drops recorded in an earlier session.
   if (kind.startsWith("returning")) {
     runTime.loadFromJSON({
@@ -82,6 +94,10 @@ const harnessPage = (kind, launch) => `<!doctype html>
       if (name === "LMSInitialize") started = true;
       if (kind === "returning-throwing" && name === "LMSGetValue") throw new Error("the platform cannot read");
       if (kind === "returning-empty" && name === "LMSGetValue") { lastError = "0"; return ""; }
+      if (name === "LMSGetValue" && args[0] in reads) {
+        runTime.LMSGetValue(...args); // its error code: none
+        return reads[args[0]];
+      }
       if (kind === "slow" && name === "LMSCommit") {
         const start = Date.now();
         while (Date.now() - start < 2000) {}
@@ -135,7 +151,8 @@ before(async () => {
     requests.push(url.pathname);
     const html = (body) => response.writeHead(200, { "content-type": "text/html; charset=utf-8" }).end(body);
     if (url.pathname === "/harness.html")
-      return html(harnessPage(url.searchParams.get("kind"), url.searchParams.get("launch") || "/sco/bombdrop.html?hold"));
+      return html(harnessPage(url.searchParams.get("kind"), url.searchParams.get("launch") || "/sco/bombdrop.html?hold",
+                              url.searchParams.get("lang"), url.searchParams.get("preference")));
     if (url.pathname === "/left.html") return html("<!doctype html><p>another page");
     if (url.pathname === "/player.html") return html(playerPage);
     if (url.pathname === "/scorm12.js")
@@ -159,10 +176,12 @@ after(async () => {
   if (folder) rmSync(folder, { recursive: true, force: true });
 });
 
-const harnessUrl = (kind, launch = "", student = "") =>
+const harnessUrl = (kind, launch = "", student = "", { lang = "", preference = "" } = {}) =>
   `http://127.0.0.1:${server.address().port}/harness.html?kind=${kind}` +
   (launch ? `&launch=${encodeURIComponent(launch)}` : "") +
-  (student ? `&student=${encodeURIComponent(student)}` : "");
+  (student ? `&student=${encodeURIComponent(student)}` : "") +
+  (lang ? `&lang=${encodeURIComponent(lang)}` : "") +
+  (preference ? `&preference=${encodeURIComponent(preference)}` : "");
 
 // The steps typed into the frame, each picture held against `refs`; the frames shown and the
 // keys read at each step (ms since 1970) for the measurements.
@@ -180,7 +199,8 @@ async function typeSteps(page, frame, steps, refs, what) {
     const hold = await waitForHold(frame, keysTaken);
     const frames = await frame.evaluate(() => Module.bombdrop.stats.frameTimes.map((t) => performance.timeOrigin + t));
     const origin = await frame.evaluate(() => performance.timeOrigin);
-    marks.push({ name, before, heldAt: origin + hold.at, frames });
+    const lastKeyAt = origin + (await frame.evaluate(() => Module.bombdrop.stats.keyTimes.at(-1)));
+    marks.push({ name, before, heldAt: origin + hold.at, lastKeyAt, frames });
     const { rgb } = await readCanvas(frame);
     const diff = differences(rgb, refs.rgb(name));
     assert.equal(diff.count, 0, `${what}, ${name}: ${diff.count} pixels differ from the replay's: ${diff.first.join("; ")}`);
@@ -242,7 +262,7 @@ const seconds = (span) => {
 };
 
 describe("the package", () => {
-  test("the manifest: SCORM 1.2 namespaces and schema, one organization «Задание 5», the SCO's launch page, every file listed", async () => {
+  test("the manifest: SCORM 1.2 namespaces and schema, one organization named in every language, the SCO's launch page, every file listed", async () => {
     const entries = unzipList(packagePath);
     assert.ok(entries.includes("imsmanifest.xml"), "the manifest is at the root of the zip");
     const xml = readFileSync(join(folder, "imsmanifest.xml"), "utf8");
@@ -288,10 +308,15 @@ describe("the package", () => {
     assert.equal(manifest.organizations.length, 1);
     const [organization] = manifest.organizations;
     assert.equal(manifest.defaultOrganization, organization.identifier);
-    assert.equal(organization.title, "Задание 5");
+    // One title for a class of any language: the window's title of every language, the
+    // program's own first.
+    const words = pageWords();
+    const title = Object.values(words).map((w) => w.windowTitle).join(" · ");
+    assert.ok(title.startsWith("Задание 5 · ") && Object.keys(words).length >= 4, title);
+    assert.equal(organization.title, title);
     assert.equal(organization.items.length, 1);
     const [item] = organization.items;
-    assert.equal(item.title, "Задание 5");
+    assert.equal(item.title, title);
     assert.equal(item.subitems, 0);
 
     assert.equal(manifest.resources.length, 1);
@@ -336,7 +361,7 @@ describe("in a learning platform", () => {
   });
 
   test("a miss, a retry, a hit, the farewell, «Начать заново» and a hit: each drop recorded, the score, the pass, a commit per drop, one finish when the page is left; every picture exact", { timeout: 240000 }, async () => {
-    const { calls, cmi, lastError, messages, notice } = await sessions.real;
+    const { calls, cmi, lastError, messages, notice, marks } = await sessions.real;
     assert.deepEqual(messages, []);
     assert.equal(notice, "", "no word of a refusal");
 
@@ -385,10 +410,16 @@ describe("in a learning platform", () => {
       if (element.endsWith(".time")) assert.match(value, kClockTime, element);
       else assert.match(value, kTimespan, element);
     }
-    // The entry lasts from the page to Enter: at least the second of the first blink before the
-    // digits are taken.
+    // The entry lasts from its field's opening to the pupil's Enter: the digits and the Enter are
+    // typed at once, ahead of the program, which takes one at each blink of its cursor (half a
+    // second), so that it reads the Enter 1.5 s or more after it was pressed.
     const latencies = times.filter(([element]) => element.endsWith(".latency")).map(([, value]) => seconds(value));
-    for (const latency of latencies) assert.ok(latency >= 1 && latency < 60, `latency ${latency} s: ${JSON.stringify(times)}`);
+    const entries = marks.map((mark, i) => [mark, marks[i - 1]]).filter(([mark]) => ["miss", "hit", "hit-again"].includes(mark.name));
+    assert.equal(latencies.length, entries.length);
+    entries.forEach(([drop, entry], i) => {
+      const pressed = (drop.lastKeyAt - entry.heldAt) / 1000;
+      assert.ok(Math.abs(latencies[i] - pressed) < 0.1, `${drop.name}: latency ${latencies[i]} s, the Enter pressed ${pressed.toFixed(2)} s after the field opened`);
+    });
     const session = seconds(times.find(([element]) => element === "cmi.core.session_time")[1]);
     assert.ok(session > 3 * 6.4, `the session (${session} s) holds the three drops`);
 
@@ -475,6 +506,134 @@ describe("in a learning platform", () => {
     }
     const waits = commits.map(([start, end]) => end - start);
     console.log(`# slow platform: longest gap between frames of a drop ${longest.toFixed(0)} ms; each commit ${waits.map((w) => w.toFixed(0)).join(", ")} ms, at the verdict's question`);
+  });
+});
+
+// The launch page in the harness: the keys typed, then `there` (page, frame) while the page is
+// there, then the page left. Gives the picture at the last hold, the page's language and notice,
+// what `there` gave, and the harness's calls and data model after the finish.
+async function launchIn({ kind = "real", lang = "", preference = "", tokens = [], there = null }) {
+  const context = await chromium.browser.createBrowserContext();
+  const page = await context.newPage();
+  const messages = [];
+  page.on("pageerror", (error) => messages.push(String(error)));
+  try {
+    await page.goto(harnessUrl(kind, "", "", { lang, preference }), { waitUntil: "load" });
+    const frame = page.frames().find((f) => f.url().includes("/sco/bombdrop.html"));
+    await frame.waitForFunction(() => Module.bombdrop.stats.frames > 0);
+    await (await frame.$("#picture")).click();
+    await waitForHold(frame, 0);
+    await waitForHold(frame, await typeKeys(page, tokens));
+    const { rgb } = await readCanvas(frame);
+    const shown = await frame.evaluate(() => ({
+      language: Module.bombdrop.language,
+      notice: document.getElementById("notice").hidden ? "" : document.getElementById("notice").textContent,
+    }));
+    const extra = there ? await there(page, frame) : undefined;
+    await frame.evaluate(() => {
+      setTimeout(() => (location.href = "/left.html"), 0);
+    });
+    await page.waitForFunction(() => window.calls.some(([name]) => name === "LMSFinish"), { timeout: 10000 });
+    const harness = await page.evaluate(() => ({ calls: window.calls, cmi: JSON.parse(JSON.stringify(window.runTime.cmi)) }));
+    return { rgb, ...shown, extra, ...harness, messages };
+  } finally {
+    await context.close();
+  }
+}
+
+const pageWords = () => JSON.parse(/<script type="application\/json" id="page-words">(.*?)<\/script>/s.exec(readFileSync(pagePath(), "utf8"))[1]);
+const setsOf = (calls) => calls.filter(([name]) => name === "LMSSetValue").map(([, element, value]) => [element, value]);
+
+describe("launches without credit, a platform without a status", () => {
+  // A hit at 500 m, the right S.
+  const kHit = ["space", "space", "down", "enter", "type:333", "enter"];
+
+  test("a preview and a review: no drop, score, status or time recorded, the line under the picture in the pupil's language; the pass and the score held stay", { timeout: 120000 }, async () => {
+    const words = pageWords();
+    for (const [kind, lang, language] of [
+      ["preview", "", "ru"],
+      ["returning-review", "en", "en"],
+    ]) {
+      const refs = makeReferences(`${kHit.join(" ")} snap:verdict`, 0, language);
+      try {
+        // In the preview the pupil then chooses Ukrainian: the line follows.
+        const there = kind === "preview" ? async (page, frame) => {
+          await frame.select("#language", "uk");
+          await frame.waitForFunction(() => Module.bombdrop.language === "uk" && Module.bombdrop.stats.frames > 0);
+          return frame.evaluate(() => document.getElementById("notice").textContent);
+        } : null;
+        const { rgb, notice, extra, calls, cmi, messages } = await launchIn({ kind, lang, tokens: kHit, there });
+        assert.deepEqual(messages, [], kind);
+        assert.equal(differences(rgb, refs.rgb("verdict")).count, 0, `${kind}: the verdict as the replay's`);
+        assert.equal(notice, words[language].lessonNoCredit, kind);
+        assert.deepEqual(setsOf(calls), [], `${kind}: nothing set`);
+        assert.deepEqual(calls.filter(([name]) => ["LMSInitialize", "LMSCommit", "LMSFinish"].includes(name)).map(([name]) => name), ["LMSInitialize", "LMSFinish"], kind);
+        if (kind === "preview") {
+          assert.equal(extra, words.uk.lessonNoCredit, "the line in the language chosen");
+          assert.deepEqual([cmi.core.lesson_status, cmi.core.score.raw, Object.keys(cmi.interactions).length], ["not attempted", "", 0]);
+        } else {
+          assert.deepEqual([cmi.core.lesson_status, cmi.core.score.raw, Object.keys(cmi.interactions).length], ["passed", "90", 2], "the review leaves the attempt as it was");
+        }
+      } finally {
+        refs.remove();
+      }
+    }
+  });
+
+  test("a platform that gives a new learner an empty status without an error: the hit's score and the pass are written", { timeout: 60000 }, async () => {
+    const { calls, cmi } = await launchIn({ kind: "blank-status", tokens: kHit });
+    const sets = setsOf(calls).filter(([element]) => element.startsWith("cmi.core."));
+    assert.deepEqual(sets.filter(([element]) => element !== "cmi.core.session_time"), [
+      ["cmi.core.score.min", "0"],
+      ["cmi.core.score.max", "100"],
+      ["cmi.core.score.raw", "100"],
+      ["cmi.core.lesson_status", "passed"],
+    ]);
+    assert.equal(cmi.core.score.raw, "100");
+    assert.equal(Object.values(cmi.interactions)[0].id, "drop-1-h500");
+  });
+});
+
+describe("the pupil's language in a learning platform", () => {
+  test("an empty preference takes the platform's page's language when it is the program's; the pupil's own preference comes first", { timeout: 120000 }, async () => {
+    // [the lang of the platform's page, the stored preference, the language of the screens]
+    const cases = [
+      ["uk", "", "uk"],
+      ["en-US", "", "en"],
+      ["be", "", "be"],
+      ["de", "", "ru"],
+      ["", "", "ru"],
+      ["uk", "be", "be"],
+      ["uk", "fr", "uk"],
+    ];
+    const refs = {};
+    try {
+      for (const language of new Set(cases.map(([, , language]) => language))) refs[language] = makeReferences("snap:intro", 0, language);
+      for (const [lang, preference, language] of cases) {
+        const what = `page ${lang || "without a lang"}, preference ${preference || "empty"}`;
+        const shown = await launchIn({ lang, preference });
+        assert.deepEqual(shown.messages, [], what);
+        assert.equal(shown.language, language, what);
+        assert.equal(differences(shown.rgb, refs[language].rgb("intro")).count, 0, `${what}: the intro in ${language}`);
+        assert.deepEqual(setsOf(shown.calls).filter(([element]) => element.startsWith("cmi.student_preference")), [], `${what}: nothing chosen, nothing stored`);
+      }
+    } finally {
+      for (const r of Object.values(refs)) r.remove();
+    }
+  });
+
+  test("a language chosen on the page is stored as the pupil's preference and committed; a choice that names none of the program's is not", { timeout: 60000 }, async () => {
+    const chosen = (detail) => document.dispatchEvent(new CustomEvent("bombdrop-language-chosen", { detail }));
+    const there = async (page, frame) => {
+      for (const detail of [{ language: "xx" }, {}, null, { language: "<b>" }]) await frame.evaluate(chosen, detail);
+      const before = await page.evaluate(() => window.calls.length);
+      await frame.evaluate(chosen, { language: "en" });
+      return page.evaluate((n) => window.calls.slice(n).filter(([name]) => name !== "LMSGetLastError"), before);
+    };
+    const { extra, calls, cmi } = await launchIn({ lang: "uk", there });
+    assert.deepEqual(extra, [["LMSSetValue", "cmi.student_preference.language", "en"], ["LMSCommit", ""]]);
+    assert.deepEqual(setsOf(calls).filter(([element]) => element.startsWith("cmi.student_preference")), [["cmi.student_preference.language", "en"]]);
+    assert.equal(cmi.student_preference.language, "en");
   });
 });
 

@@ -16,7 +16,10 @@ import { differences, makeReferences, openPage, pagePath, readCanvas, startBrows
 
 const kSite = join(dirname(pagePath()), "site");
 const kSource = fileURLToPath(new URL("../..", import.meta.url));
-const kFiles = ["apple-touch-icon.png", "icon-192.png", "icon-512.png", "icon-maskable-512.png", "index.html", "manifest.webmanifest", "service-worker.js"];
+// The page's languages, as its words list them: each names the app in a manifest of its own.
+const kLanguages = Object.keys(JSON.parse(/<script type="application\/json" id="page-words">(.*?)<\/script>/s.exec(readFileSync(pagePath(), "utf8"))[1]));
+const kManifests = kLanguages.map((language) => `manifest-${language}.webmanifest`);
+const kFiles = ["apple-touch-icon.png", "icon-192.png", "icon-512.png", "icon-maskable-512.png", "index.html", ...kManifests, "service-worker.js"].sort();
 // A school's server keeps the site in a folder of its own.
 const kFolder = "/school/bombdrop/";
 const kTypes = {
@@ -153,10 +156,15 @@ async function expectIntro(page, what) {
 describe("the site folder", () => {
   test("holds the page, the manifest, the worker and the icons, every path relative; its zip is the folder", () => {
     assert.deepEqual(readdirSync(kSite).sort(), kFiles);
-    const manifest = JSON.parse(readFileSync(join(kSite, "manifest.webmanifest"), "utf8"));
-    assert.equal(manifest.name, "Задание 5");
-    assert.equal(manifest.short_name, "Задание 5");
-    assert.equal(manifest.lang, "ru");
+    const manifests = Object.fromEntries(kLanguages.map((language) => [language, JSON.parse(readFileSync(join(kSite, `manifest-${language}.webmanifest`), "utf8"))]));
+    // Each language's app named in it, the same app otherwise.
+    const named = Object.values(manifests).map((m) => [m.lang, m.name, m.short_name]);
+    assert.deepEqual(named.slice(0, 4), [["ru", "Задание 5", "Задание 5"], ["uk", "Завдання 5", "Завдання 5"], ["be", "Заданне 5", "Заданне 5"], ["en", "Task 5", "Task 5"]]);
+    assert.equal(manifests.ru.description, "Задача по физике: на каком расстоянии от танка бомбардировщик должен сбросить бомбу");
+    assert.equal(new Set(Object.values(manifests).map((m) => m.description)).size, kLanguages.length, "a description in each language");
+    const rest = (m) => JSON.stringify({ ...m, name: 0, short_name: 0, description: 0, lang: 0 });
+    for (const m of Object.values(manifests)) assert.equal(rest(m), rest(manifests.ru), `${m.lang}: as the Russian but for its words`);
+    const manifest = manifests.ru;
     assert.equal(manifest.display, "fullscreen");
     assert.deepEqual(manifest.display_override, ["fullscreen", "standalone"]);
     assert.equal(manifest.orientation, "landscape");
@@ -177,10 +185,9 @@ describe("the site folder", () => {
     const page = readFileSync(join(kSite, "index.html"), "utf8");
     const head = readFileSync(join(kSource, "web/site/head.html"), "utf8");
     for (const tag of [
-      'manifest.href = "manifest.webmanifest"',
+      'manifest.href = "manifest-" + document.documentElement.lang + ".webmanifest"',
       '<link rel="apple-touch-icon" href="apple-touch-icon.png">',
       '<meta name="apple-mobile-web-app-capable" content="yes">',
-      '<meta name="apple-mobile-web-app-title" content="Задание 5">',
       'register("service-worker.js")',
     ])
       assert.ok(head.includes(tag), `the head has ${tag}`);
@@ -224,8 +231,17 @@ describe("installed from 127.0.0.1", () => {
     const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
     assert.deepEqual(installabilityErrors, []);
     const manifest = await session.send("Page.getAppManifest");
-    assert.equal(manifest.url, site.url("manifest.webmanifest"));
+    assert.equal(manifest.url, site.url("manifest-ru.webmanifest"));
     assert.deepEqual(manifest.errors, []);
+    // Another language chosen on the page: the app is that language's.
+    await page.select("#language", "uk");
+    await page.waitForFunction(() => document.querySelector("link[rel=manifest]").href.endsWith("manifest-uk.webmanifest"));
+    const ukrainian = await session.send("Page.getAppManifest");
+    assert.equal(ukrainian.url, site.url("manifest-uk.webmanifest"));
+    assert.deepEqual(ukrainian.errors, []);
+    assert.equal(JSON.parse(ukrainian.data).name, "Завдання 5");
+    await page.select("#language", "ru");
+    await page.waitForFunction(() => document.querySelector("link[rel=manifest]").href.endsWith("manifest-ru.webmanifest"));
     await session.detach();
 
     const cached = await readCaches(page);
