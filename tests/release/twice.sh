@@ -111,6 +111,23 @@ if [ -z "$(dpkg-deb -f "$dist/bombdrop_${version}_${arch}.deb" Homepage)" ] &&
 else
   fail "without a home page given, the package and its metadata name none"
 fi
+# The site's manifest per language names the app in that language; the SCORM package's one lesson
+# carries every one of those names, the Russian first.
+site_folder="$unpacked/bombdrop-$version-site.zip/bombdrop"
+app_names=$(for m in "$site_folder"/manifest-*.webmanifest; do sed -n 's/^  "name": "\(.*\)",$/\1/p' "$m"; done)
+lesson_titles=$(grep -o '<title>[^<]*</title>' "$unpacked/bombdrop-$version-scorm12.zip/imsmanifest.xml" |
+  sed 's/<[^>]*>//g' | sort -u)
+ru_name=$(sed -n 's/^  "name": "\(.*\)",$/\1/p' "$site_folder/manifest-ru.webmanifest")
+missing=""
+for name in $(echo "$app_names" | tr ' ' '_'); do
+  echo "$lesson_titles" | tr ' ' '_' | grep -qF "$name" || missing="$missing $name"
+done
+if [ "$(echo "$app_names" | sort -u | wc -l)" -ge 4 ] && [ "$(echo "$lesson_titles" | wc -l)" -eq 1 ] &&
+   [ -z "$missing" ] && [ "${lesson_titles#"$ru_name · "}" != "$lesson_titles" ]; then
+  pass "the site names the app in each language, and the lesson's title carries every name: $lesson_titles"
+else
+  fail "the site names the app in each language, and the lesson's title carries every name: $lesson_titles; apps: $(echo $app_names)"
+fi
 # The source archive is the commit's tree, file for file, under bombdrop-VERSION/.
 if [ "$(ls "$unpacked/source")" = "bombdrop-$version" ] &&
    [ "$(cd "$unpacked/source/bombdrop-$version" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)" = \
