@@ -164,7 +164,8 @@ constexpr NamedWords kWords[] = {
     // The page as a lesson of a learning platform, and as an app to install
     {W::kLessonNoCredit, "Прагляд: вынікі не запісваюцца"},
     {W::kLessonNotRecorded, "Вынікі больш не запісваюцца ў журнал курса"},
-    {W::kAppDescription, "Задача па фізіцы: на якой адлегласці ад танка бамбардзіроўшчык павінен скінуць бомбу"},
+    {W::kAppDescription,
+     "Задача па фізіцы: на якой адлегласці ад танка бамбардзіроўшчык павінен скінуць бомбу"},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 

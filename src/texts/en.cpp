@@ -165,7 +165,8 @@ constexpr NamedWords kWords[] = {
     // The page as a lesson of a learning platform, and as an app to install
     {W::kLessonNoCredit, "Preview: results are not recorded"},
     {W::kLessonNotRecorded, "Results are no longer recorded in the course gradebook"},
-    {W::kAppDescription, "A physics problem: how far from the tank the bomber must release its bomb"},
+    {W::kAppDescription,
+     "A physics problem: how far from the tank the bomber must release its bomb"},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 

@@ -167,7 +167,8 @@ constexpr NamedWords kWords[] = {
     // The page as a lesson of a learning platform, and as an app to install
     {W::kLessonNoCredit, "Просмотр: результаты не записываются"},
     {W::kLessonNotRecorded, "Результаты больше не записываются в журнал курса"},
-    {W::kAppDescription, "Задача по физике: на каком расстоянии от танка бомбардировщик должен сбросить бомбу"},
+    {W::kAppDescription,
+     "Задача по физике: на каком расстоянии от танка бомбардировщик должен сбросить бомбу"},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 

@@ -164,7 +164,8 @@ constexpr NamedWords kWords[] = {
     // The page as a lesson of a learning platform, and as an app to install
     {W::kLessonNoCredit, "Перегляд: результати не записуються"},
     {W::kLessonNotRecorded, "Результати більше не записуються до журналу курсу"},
-    {W::kAppDescription, "Задача з фізики: на якій відстані від танка бомбардувальник має скинути бомбу"},
+    {W::kAppDescription,
+     "Задача з фізики: на якій відстані від танка бомбардувальник має скинути бомбу"},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 
