@@ -13,19 +13,13 @@
 #include "platform/headless/headless.h"
 #include "replay_run.h"
 #include "screen_checks.h"
+#include "task/colours.h"
 #include "task/task.h"
 
 namespace bombdrop {
 namespace {
 
-constexpr int kSky = 0;
-constexpr int kRed = 4;
-constexpr int kBrown = 6;
-constexpr int kTank = 10;
-constexpr int kPageText = 10;
-constexpr int kWarning = 12;
-constexpr int kQuestion = 2;
-constexpr int kFrame = 14;
+constexpr int kFrame = 14;  // the page frame's yellow
 
 // From the start to the short statement: a key for the intro, Space for the title, the second
 // menu item.
@@ -143,7 +137,7 @@ TEST(ShortStatement, AcceptsTheBoundsOfTheRange) {
     SCOPED_TRACE(keys);
     const Surface s = Snap(keys, "q");
     EXPECT_EQ(s.palette[0], 9);
-    EXPECT_TRUE(TextAt(s, 10, 22, kQuestionText, kQuestion));
+    EXPECT_TRUE(TextAt(s, 10, 22, kQuestionText, kQuestionColour));
   }
 }
 
@@ -165,9 +159,9 @@ TEST(ShortStatement, DistanceHoldsTheLastConvertedEntry) {
 TEST(DropVerdict, HitIsCongratulatedAndLeavesACrater) {
   const Surface s = Snap("type:333 enter snap:end", "end");
   EXPECT_TRUE(TextAt(s, 8, 22, kHitText, kWarning));
-  EXPECT_TRUE(TextAt(s, 10, 22, kQuestionText, kQuestion));
+  EXPECT_TRUE(TextAt(s, 10, 22, kQuestionText, kQuestionColour));
   EXPECT_EQ(s.palette[0], 9);
-  EXPECT_EQ(CountColour(s, kTank), 0);
+  EXPECT_EQ(CountColour(s, kTankColour), 0);
   EXPECT_EQ(CountColour(s, kRed), 0);
   // The crater: sky in the ground down to row 338 over a stretch of columns, none below.
   int crater_columns = 0;
@@ -181,7 +175,7 @@ TEST(DropVerdict, HitIsCongratulatedAndLeavesACrater) {
 TEST(DropVerdict, BombStillInTheAirAtTheEndIsAMiss) {
   const Surface s = Snap("type:221 enter snap:end", "end");
   EXPECT_TRUE(TextAt(s, 8, 24, kMissText, kWarning));
-  EXPECT_TRUE(TextAt(s, 10, 22, kQuestionText, kQuestion));
+  EXPECT_TRUE(TextAt(s, 10, 22, kQuestionText, kQuestionColour));
   EXPECT_EQ(CountColour(s, kRed), 0);
   // No burst: the whole ground strip is brown.
   EXPECT_EQ(CountColour(s, kBrown, 0, 328, kScreenWidth - 1, kScreenHeight - 1),
