@@ -132,7 +132,7 @@ TEST_F(DropTest, ReleaseStepIsTheFirstWhoseGapHasTheFloorOfAThirdOfS) {
 }
 
 TEST_F(DropTest, FirstStepShowsTankAtColumn290AndBomberAtColumn1) {
-  Drop(1, 333);
+  Drop(1, scenario_.Answers[1]);
   ASSERT_TRUE(backend_.first_step);
   const Surface& s = *backend_.first_step;
   // Column 0 of each sprite is background: their drawings begin one column further right.
@@ -145,13 +145,13 @@ TEST_F(DropTest, FirstStepShowsTankAtColumn290AndBomberAtColumn1) {
 }
 
 TEST_F(DropTest, LastPutLeavesTheBomberAtTheRightEdge) {
-  Drop(1, 333);
+  Drop(1, scenario_.Answers[1]);
   EXPECT_GT(CountColour(Screen(), kPlaneColour, 639, 21, 639, 36), 0);
   EXPECT_EQ(CountColour(Screen(), kPlaneColour, 0, 21, 538, 36), 0);
 }
 
 TEST_F(DropTest, HitShowsRedDomeOverTheTankThenACrater) {
-  const DropReport report = Drop(1, 333);
+  const DropReport report = Drop(1, scenario_.Answers[1]);
   ASSERT_TRUE(report.tank_hit);
   ASSERT_TRUE(backend_.dome);
   const Surface& dome = *backend_.dome;
@@ -179,7 +179,7 @@ TEST_F(DropTest, HitShowsRedDomeOverTheTankThenACrater) {
 
 TEST_F(DropTest, MissOnTheGroundBurstsOnceAndLeavesAGap) {
   backend_.QueueKey("n");
-  const DropReport report = Drop(1, 420, 0);
+  const DropReport report = Drop(1, scenario_.MaxDistances[1], 0);
   EXPECT_FALSE(report.tank_hit);
   EXPECT_GT(report.ground_burst_step, report.release_step);
   EXPECT_EQ(backend_.bursts, 1);
@@ -204,7 +204,7 @@ TEST_F(DropTest, MissOnTheGroundBurstsOnceAndLeavesAGap) {
 
 TEST_F(DropTest, BombStillFallingAtTheEndIsAMissWithoutBurst) {
   backend_.QueueKey("N");
-  const DropReport report = Drop(1, 221, 0);
+  const DropReport report = Drop(1, scenario_.MinDistances[1] + 1, 0);
   EXPECT_EQ(report.release_step, 214);
   EXPECT_FALSE(report.tank_hit);
   EXPECT_EQ(report.ground_burst_step, 0);
@@ -219,7 +219,7 @@ TEST_F(DropTest, QuestionIgnoresEveryKeyButTheEightAnswers) {
   for (const char* key : {" ", "\r", "7", "x", "\x1b"}) backend_.QueueKey(key);
   backend_.QueueKey(KeyText(Key::kUp));
   backend_.QueueKey("\x8D");  // Н
-  Drop(1, 333, 0);
+  Drop(1, scenario_.Answers[1], 0);
   EXPECT_EQ(answer_, "\x8D");
 }
 
