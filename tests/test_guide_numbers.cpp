@@ -3,6 +3,8 @@
 // guide's tables are held to the program's runs elsewhere (the variant and the hit tables).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,8 +18,8 @@ namespace {
 
 const std::filesystem::path kSourceRoot = std::filesystem::path(BOMBDROP_GUIDE).parent_path();
 
-// The file's text with every run of blanks, line ends and no-break spaces as one blank, as a
-// reader sees it.
+// The file's text with every run of blanks, line ends and no-break spaces (UTF-8's and the
+// manual pages' "\\ ") as one blank, as a reader sees it.
 std::string Prose(const std::filesystem::path& path) {
   std::ifstream file(path);
   std::stringstream read;
@@ -25,7 +27,7 @@ std::string Prose(const std::filesystem::path& path) {
   const std::string text = read.str();
   std::string prose;
   for (std::size_t at = 0; at < text.size(); ++at) {
-    const bool no_break = text.compare(at, 2, "\u00A0") == 0;
+    const bool no_break = text.compare(at, 2, "\u00A0") == 0 || text.compare(at, 2, "\\ ") == 0;
     if (no_break) ++at;
     if (no_break || text[at] == ' ' || text[at] == '\n' || text[at] == '\t') {
       if (!prose.empty() && prose.back() != ' ') prose += ' ';
@@ -55,6 +57,8 @@ TEST(Guides, StateTheTaskAsItIsSet) {
   for (std::size_t k = 0; k < answers.size(); ++k) {
     answers[k] = RightAnswer(kTask, kTask.heights_m[k]);
   }
+  std::array<int, 5> ascending = kTask.heights_m;
+  std::sort(ascending.begin(), ascending.end());
   const std::string plane = N(kTask.plane_speed_kmh), tank = N(kTask.tank_speed_kmh);
   struct Case {
     const char* file;
@@ -72,6 +76,17 @@ TEST(Guides, StateTheTaskAsItIsSet) {
         "at " + tank + " km/h", "v<sub>с</sub> = " + plane + " km/h",
         "v<sub>т</sub> = " + tank + " km/h", "g = " + N(kTask.g) + " m/s²"}},
       {"docs/learning-platform.md", {"(" + Listed(answers, "or") + ")"}},
+      {"docs/class.md", {"| `height` | " + Listed(ascending, "or") + " (m) |"}},
+      {"packaging/man/bombdrop.1.in",
+       {"at " + plane + " km/h at one of five heights (" + Listed(kTask.heights_m, "or") + " m)",
+        "the same way at " + tank + " km/h"}},
+      {"packaging/man/ru/bombdrop.1.in",
+       {"со скоростью " + plane + " км/ч на одной из пяти высот (" +
+        Listed(kTask.heights_m, "или") + " м), танк едет в ту же сторону со скоростью " + tank +
+        " км/ч."}},
+      {"packaging/org.bombdrop.bombdrop.metainfo.xml",
+       {"flies level at " + plane + " km/h", "the same way at " + tank + " km/h",
+        "зі швидкістю " + plane + " км/год", "з хуткасцю " + plane + " км/гадз"}},
   };
   for (const Case& c : cases) {
     const std::string prose = Prose(kSourceRoot / c.file);
