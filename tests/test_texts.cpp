@@ -9,11 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "app/task_facts.h"
 #include "display/codepage.h"
 #include "display/surface.h"
 #include "platform/headless/headless.h"
 #include "platform/screen_reading.h"
 #include "replay_run.h"
+#include "texts/task_numbers.h"
 #include "texts/texts.h"
 
 namespace bombdrop {
@@ -31,10 +33,12 @@ TEST(TextTables, EveryPlacedTextFitsItsRow) {
     ASSERT_EQ(table.words.size(), kWordsCount);
     for (const PlacedText& placed : table.texts) {
       const std::string what = Cp866ToUtf8(placed.text);
+      EXPECT_EQ(UnknownPlaceholder(placed.text), "") << what;
+      const std::string printed = WithTaskNumbers(placed.text);
       // A translation may leave a line of the Russian page empty, never a piece at the cursor.
-      EXPECT_TRUE(!placed.text.empty() || (language != Language::kRu && placed.row != 0)) << what;
+      EXPECT_TRUE(!printed.empty() || (language != Language::kRu && placed.row != 0)) << what;
       // The font draws ⁿ and ² where code page 866 has № and ¤: no text may use them.
-      EXPECT_EQ(placed.text.find_first_of("\xFC\xFD"), std::string_view::npos) << what;
+      EXPECT_EQ(printed.find_first_of("\xFC\xFD"), std::string::npos) << what;
       if (placed.row == 0) {
         EXPECT_EQ(placed.column, 0) << what;
         continue;
@@ -42,12 +46,37 @@ TEST(TextTables, EveryPlacedTextFitsItsRow) {
       EXPECT_GE(placed.row, 1) << what;
       EXPECT_LE(placed.row, kTextRows) << what;
       EXPECT_GE(placed.column, 1) << what;
-      EXPECT_LE(placed.column - 1 + static_cast<int>(placed.text.size()), kTextColumns) << what;
+      EXPECT_LE(placed.column - 1 + static_cast<int>(printed.size()), kTextColumns) << what;
     }
     for (const NamedWords& words : table.words) {
       std::size_t at = 0;
       while (at < words.words.size()) ASSERT_TRUE(DecodeUtf8(words.words, at)) << words.words;
     }
+  }
+}
+
+// The task's numbers in a table's text: each name in braces gives way to the number kTask sets;
+// a brace that names nothing stays as it is, and is reported so that no table ships it.
+TEST(TextTables, TaskNumbersStandInForTheirNames) {
+  const std::string plane = std::to_string(kTask.plane_speed_kmh);
+  const std::string tank = std::to_string(kTask.tank_speed_kmh);
+  struct Case {
+    std::string_view text;
+    std::string printed;
+    std::string_view unknown;
+  };
+  const Case cases[] = {
+      {"no numbers", "no numbers", ""},
+      {"= {plane_kmh} km/h.", "= " + plane + " km/h.", ""},
+      {"{plane_kmh}{tank_kmh}", plane + tank, ""},
+      {"{tank_kmh", "{tank_kmh", "{tank_kmh"},
+      {"{plane} km/h", "{plane} km/h", "{plane}"},
+      {"{plane_kmh} {PLANE_KMH}", plane + " {PLANE_KMH}", "{PLANE_KMH}"},
+      {"{}", "{}", "{}"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WithTaskNumbers(c.text), c.printed) << c.text;
+    EXPECT_EQ(UnknownPlaceholder(c.text), c.unknown) << c.text;
   }
 }
 

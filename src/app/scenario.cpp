@@ -14,16 +14,16 @@ Scenario MakeScenario() {
   s.TankSprite.cells.assign(static_cast<std::size_t>(std::floor(185.0f)) + 4 + 1, 0.0f);
   s.PlaneSprite.cells.assign(static_cast<std::size_t>(std::floor(219.375f)) + 4 + 1, 0.0f);
   s.DegToRad = FloatFromBits(0x3C8EFA35u);  // the single nearest pi/180
-  s.PlaneSpeedKmh = 180;
-  s.TankSpeedKmh = 60;
+  s.PlaneSpeedKmh = static_cast<float>(kTask.plane_speed_kmh);
+  s.TankSpeedKmh = static_cast<float>(kTask.tank_speed_kmh);
   s.MenuRow = 6;
   s.HeightIndex = 1;
-  s.Heights = {0, 500, 450, 400, 350, 300};
-  s.Answers = {0, 333, 316, 298, 279, 258};
-  constexpr float kLowerBounds[] = {0, 220, 210, 200, 190, 180};
   for (int k = 1; k <= 5; ++k) {
-    s.MaxDistances[k] = 420;
-    s.MinDistances[k] = kLowerBounds[k];
+    const int height = kTask.heights_m[k - 1];
+    s.Heights[k] = static_cast<float>(height);
+    s.Answers[k] = static_cast<float>(RightAnswer(kTask, height));
+    s.MaxDistances[k] = static_cast<float>(kTask.most_distance_m);
+    s.MinDistances[k] = static_cast<float>(kTask.least_distances_m[k - 1]);
   }
   return s;
 }

@@ -4,11 +4,13 @@
 #include <array>
 #include <cstdint>
 
+#include "app/task_facts.h"
 #include "display/shapes.h"
 
 namespace bombdrop {
 
-// Every number is a single, the indices and the menu row included. The four tables use the
+// Every number is a single, the indices and the menu row included; the task's own numbers are
+// kTask's (task_facts.h). The four tables use the
 // entries 1..5, one per flight height; entry 0 is never used.
 struct Scenario {
   float DegToRad = 0;

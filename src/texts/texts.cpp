@@ -1,5 +1,7 @@
 #include "texts/texts.h"
 
+#include "texts/task_numbers.h"
+
 namespace bombdrop {
 
 namespace {
@@ -39,8 +41,8 @@ const PlacedText& Placed(Text name) {
   return TableInUse(current_language).texts[static_cast<std::size_t>(name)];
 }
 
-std::string_view TextOf(Text name) {
-  return Placed(name).text;
+std::string TextOf(Text name) {
+  return WithTaskNumbers(Placed(name).text);
 }
 
 std::string_view WordsOf(Words name) {
@@ -86,7 +88,7 @@ Answer AnswerOf(std::string_view key) {
 void PrintAt(Text name, LineEnd end) {
   const PlacedText& placed = Placed(name);
   if (placed.row != 0) SetTextCursor(placed.row, placed.column);
-  PrintText(placed.text, end);
+  PrintText(WithTaskNumbers(placed.text), end);
 }
 
 void PrintOn(Text name, LineEnd end) {
@@ -96,7 +98,7 @@ void PrintOn(Text name, LineEnd end) {
 void EraseAt(Text name) {
   const PlacedText& placed = Placed(name);
   SetTextCursor(placed.row, placed.column);
-  PrintText(Blanks(static_cast<int>(placed.text.size())));
+  PrintText(Blanks(static_cast<int>(WithTaskNumbers(placed.text).size())));
 }
 
 }  // namespace bombdrop

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "display/backend.h"
@@ -180,7 +181,7 @@ enum class Words {
 constexpr std::size_t kWordsCount = static_cast<std::size_t>(Words::kAppDescription) + 1;
 
 // A text of a screen: code page 866 bytes at (row, column) of the text grid, or, with row 0,
-// where the cursor stands.
+// where the cursor stands. The task's numbers stand in it by name (texts/task_numbers.h).
 struct PlacedText {
   Text name;
   int row;
@@ -239,9 +240,9 @@ const TextTable& TableInUse(Language language);
 void SetLanguage(Language language);
 Language CurrentLanguage();
 
-// In the current language.
+// In the current language. TextOf gives the text as printed, its task numbers in place.
 const PlacedText& Placed(Text name);
-std::string_view TextOf(Text name);
+std::string TextOf(Text name);
 std::string_view WordsOf(Words name);
 std::string_view WordsIn(Language language, Words name);
 std::string_view ScreenName(ScreenId screen);  // "": named by its first line of words
