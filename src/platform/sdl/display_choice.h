@@ -1,10 +1,14 @@
-// The SDL window back end's choice of display and its word when there is none.
+// The SDL window's choice of display driver, and its words when there is no display to open the
+// window on or the display does not answer.
 #pragma once
 
 #include <string>
 #include <vector>
 
 namespace bombdrop {
+
+// Tells SDL the drivers to try, of DisplayDrivers, unless SDL_VIDEODRIVER names one.
+void ChooseDisplayDrivers();
 
 // The video drivers, of those SDL offers, that show a window (comma-separated, in SDL's order):
 // not those that draw into nothing, and Wayland only when a compositor can be looked for.
