@@ -45,12 +45,7 @@ silent_pids=""
 cleanup() {
   if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid" 2>/dev/null; fi
   for pid in $silent_pids; do kill "$pid" 2>/dev/null; done
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; fi
-  if [ "$failures" -gt 0 ] || [ "${BOMBDROP_WINDOW_KEEP:-0}" = 1 ]; then
-    echo "pictures and logs kept in $work"
-  else
-    rm -rf "$work"
-  fi
+  finish_work "${BOMBDROP_WINDOW_KEEP:-0}"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
@@ -373,17 +368,10 @@ WM_ICON_NAME(COMPOUND_TEXT) = "Задание 5"' ]; then
   done
 
   # A window that is wider than 4:3 shows the picture between black bars left and right.
-  xdotool windowsize "$win" 1000 620
-  sleep 1
-  press 2 7 9 Return
-  started=$(now_ms)
-  if wait_until_still verdict 60 && [ "$(agreement verdict verdict)" -ge 9800 ]; then
-    pass "the drop comes to its verdict after $(($(now_ms) - started)) ms, in a 1000x620 window ($(percent "$(agreement verdict verdict)") of pixels as headless)"
-  else
-    fail "the drop comes to the headless verdict ($(percent "$(agreement verdict verdict)") of pixels as headless)"
+  drop_to_verdict 1000x620 headless 2 7 9 Return || {
     stop_app
     return
-  fi
+  }
   check_waiting_processor_use "the retry question"
 
   press n
