@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/message_quote.h"
+#include "platform/stream_text.h"
 #include "texts/messages.h"
 #include "texts/texts.h"
 
@@ -66,6 +69,27 @@ void ChooseDisplayDrivers() {
                                  (wayland_display && wayland_display[0] == '/');
   const std::string list = DisplayDrivers(drivers, wayland_reachable);
   if (!list.empty()) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, list.c_str(), SDL_HINT_DEFAULT);
+}
+
+DisplayAnswerWatch::DisplayAnswerWatch()
+    : message_(NoAnswerMessage(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), kSeconds)),
+      thread_([this] { Watch(); }) {}
+
+DisplayAnswerWatch::~DisplayAnswerWatch() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    answered_ = true;
+  }
+  answered_signal_.notify_one();
+  thread_.join();
+}
+
+void DisplayAnswerWatch::Watch() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (answered_signal_.wait_for(lock, std::chrono::seconds(kSeconds), [this] { return answered_; }))
+    return;
+  WriteToStream(stderr, message_ + "\n");
+  std::_Exit(1);
 }
 
 }  // namespace bombdrop

@@ -10,15 +10,12 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/files.h"
@@ -36,43 +33,6 @@
 namespace bombdrop {
 
 namespace {
-
-// A display that takes the connection and never answers, or stops in the middle of its first
-// answer, would hold the program inside SDL's first calls for ever. While it lives, this says so
-// and ends the program (status 1) once the time is up.
-constexpr int kDisplayAnswerSeconds = 5;
-
-class DisplayAnswerWatch {
- public:
-  DisplayAnswerWatch()
-      : message_(NoAnswerMessage(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
-                                 kDisplayAnswerSeconds)),
-        thread_([this] { Watch(); }) {}
-  ~DisplayAnswerWatch() {
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      answered_ = true;
-    }
-    answered_signal_.notify_one();
-    thread_.join();
-  }
-
- private:
-  void Watch() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (answered_signal_.wait_for(lock, std::chrono::seconds(kDisplayAnswerSeconds),
-                                  [this] { return answered_; }))
-      return;
-    WriteToStream(stderr, message_ + "\n");
-    std::_Exit(1);
-  }
-
-  const std::string message_;
-  std::mutex mutex_;
-  std::condition_variable answered_signal_;
-  bool answered_ = false;
-  std::thread thread_;  // last: it starts once the rest is made
-};
 
 // A graphics device that drawing can reach directly: a render node of the kernel's graphics
 // driver that this user may open.
