@@ -1,5 +1,5 @@
-# The sources of the program's libraries, listed once for every build of it: the native one, the
-# Windows one (cmake/windows.cmake), the page (web/CMakeLists.txt) and the fuzz targets.
+# The sources of the program's libraries, listed once, so that every build of it (for a system,
+# the page, the fuzz targets) takes the same files.
 #   BOMBDROP_CORE_SOURCES      the program above the platform layer: the scenario, the display
 #                              services, the screens, the task and the texts of each language
 #   BOMBDROP_PLATFORM_SOURCES  what two or more back ends share, with the files of the system

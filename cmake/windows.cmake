@@ -73,9 +73,8 @@ if(BOMBDROP_TESTS)
   endforeach()
 
   # The portable suites; those that read PNG through libpng or drive SDL stay on Linux.
-  file(GLOB TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp tests/windows/test_picture_scale.cpp
-       tests/windows/win32_*.cpp)
-  list(FILTER TEST_SOURCES EXCLUDE REGEX "/tests/test_(replay.*|window.*)\\.cpp$")
+  file(GLOB TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp tests/windows/win32_*.cpp)
+  list(FILTER TEST_SOURCES EXCLUDE REGEX "/tests/test_(replay.*|window.*|snapshot_zlib)\\.cpp$")
   add_executable(bombdrop_tests ${TEST_SOURCES})
   target_link_libraries(bombdrop_tests PRIVATE bombdrop_window bombdrop_replay_run gtest gtest_main)
   target_include_directories(bombdrop_tests PRIVATE tests)

@@ -1,6 +1,7 @@
 // The pace every window keeps, on a window of a clock that moves only when it sleeps: delays end
 // at their deadlines, a lag of more than 100 ms is dropped, polls sleep briefly until the program
-// only waits for a key, and a wait for a key starts the program's time anew.
+// only waits for a key, a wait for a key starts the program's time anew, and the stop waits for
+// one key typed after it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +18,6 @@ class FakeWindow : public PacedWindow {
  public:
   FakeWindow() { RestartPace(); }
 
-  void AwaitStopKey(const Surface&) override {}
   [[noreturn]] void End(int status, const Surface&) override { throw ProgramEnd{status}; }
 
   // A key that arrives at `at_us` on the clock.
@@ -25,10 +25,11 @@ class FakeWindow : public PacedWindow {
   // Moves the clock on without a sleep (the program's own work).
   void Work(std::int64_t us) { now_ += us; }
   void ShowTakes(std::int64_t us) { show_cost_ = us; }
-  void FramesApart(std::int64_t us) { frame_interval_ = us; }
+  void Refreshes(int hz) { SetRefreshRate(hz); }
+  void CloseAt(std::int64_t at_us) { close_at_ = at_us; }
 
   std::int64_t now_ = 1000000;
-  std::vector<std::int64_t> sleeps_;  // the length of each sleep; -1 for one without a limit
+  std::vector<std::int64_t> sleeps_;  // the length of each sleep in µs; -1 for one without a limit
   int frames_ = 0;
 
  private:
@@ -38,35 +39,32 @@ class FakeWindow : public PacedWindow {
   };
 
   std::int64_t NowUs() override { return now_; }
-  void SleepUntil(std::int64_t until_us) override {
-    // A key cuts the sleep short.
-    std::int64_t wake = until_us;
+  void SleepMs(int ms) override {
+    // A key or the close cuts the sleep short.
+    std::int64_t wake = ms == kUntilNews ? kNever : now_ + std::int64_t(ms) * 1000;
     for (const Arrival& a : arrivals_) wake = std::min(wake, std::max(a.at, now_));
+    wake = std::min(wake, std::max(close_at_, now_));
     ASSERT_NE(wake, kNever) << "a sleep without a limit and no key to end it";
-    sleeps_.push_back(until_us == kNever ? -1 : until_us - now_);
+    sleeps_.push_back(ms == kUntilNews ? -1 : std::int64_t(ms) * 1000);
     now_ = std::max(now_, wake);
   }
   void PumpEvents() override {
     std::erase_if(arrivals_, [&](const Arrival& a) {
       if (a.at > now_) return false;
-      keys_.Add(a.key, false);
+      QueueKey(a.key, false);
       return true;
     });
+    if (now_ >= close_at_) Closed(3);
   }
-  std::int64_t ShowIfDue(const Surface& surface, std::int64_t now_us) override {
-    if (shown_.Same(surface)) return kNever;
-    if (now_us < next_frame_) return next_frame_;
-    shown_.Remember(surface);
+  bool Present(const Surface&, const PictureRows&, bool) override {
     ++frames_;
     now_ += show_cost_;
-    next_frame_ = now_us + frame_interval_;
-    return kNever;
+    return true;
   }
 
   std::vector<Arrival> arrivals_;
   std::int64_t show_cost_ = 0;
-  std::int64_t frame_interval_ = 0;
-  std::int64_t next_frame_ = 0;
+  std::int64_t close_at_ = kNever;
 };
 
 TEST(PacedWindow, DelaysEndAtTheirDeadlinesWhateverTheWorkBetween) {
@@ -139,7 +137,7 @@ TEST(PacedWindow, AWaitForAKeyIsNoCountedDelay) {
 
 TEST(PacedWindow, AnIdlePollWaitsForTheFrameOfAChangeBeforeItSleepsWithoutALimit) {
   FakeWindow window;
-  window.FramesApart(1000000);
+  window.Refreshes(2);
   Surface surface;
   const std::int64_t first_frame = window.now_;
   window.KeyAt(first_frame + 10000000, "x");
@@ -149,10 +147,36 @@ TEST(PacedWindow, AnIdlePollWaitsForTheFrameOfAChangeBeforeItSleepsWithoutALimit
   window.sleeps_.clear();
   const std::int64_t before = window.now_;
   EXPECT_EQ(window.TakeKey(surface), "");
-  EXPECT_EQ(window.sleeps_, std::vector<std::int64_t>{first_frame + 1000000 - before});
+  EXPECT_EQ(window.sleeps_, std::vector<std::int64_t>{first_frame + 500000 - before});
   EXPECT_EQ(window.TakeKey(surface), "x");  // the frame is due: shown, then the long sleep
   EXPECT_EQ(window.frames_, 2);
   EXPECT_EQ(window.sleeps_.back(), -1);
+}
+
+TEST(PacedWindow, TheStopDropsTheKeysTypedAheadAndEndsAtTheNextKeyOrTheClose) {
+  {
+    FakeWindow window;
+    Surface surface;
+    window.KeyAt(window.now_, "a");  // typed before the stop's message was shown
+    window.KeyAt(window.now_ + 7000000, "b");
+    window.AwaitStopKey(surface);
+    EXPECT_EQ(window.now_, 1000000 + 7000000);
+    EXPECT_EQ(window.frames_, 1);            // the message is shown
+    EXPECT_EQ(window.TakeKey(surface), "");  // the stop's key is not the program's
+  }
+  {
+    FakeWindow window;
+    Surface surface;
+    window.CloseAt(window.now_ + 3000000);
+    window.AwaitStopKey(surface);  // returns at the close, which ends the program at its next look
+    EXPECT_EQ(window.now_, 1000000 + 3000000);
+    try {
+      window.Wait(1, surface);
+      ADD_FAILURE() << "no end after the window's close";
+    } catch (const ProgramEnd& end) {
+      EXPECT_EQ(end.status, 3);
+    }
+  }
 }
 
 TEST(ShownPicture, SameOnlyForTheSamePixelsAndColours) {

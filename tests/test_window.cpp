@@ -12,8 +12,8 @@
 
 #include "display/codepage.h"
 #include "display/keys.h"
+#include "platform/sdl/display_choice.h"
 #include "platform/sdl/keys.h"
-#include "platform/sdl/window.h"
 #include "platform/window.h"
 #include "texts/messages.h"
 
@@ -165,40 +165,6 @@ TEST(WindowKeys, AltEnterAloneTogglesFullScreen) {
   EXPECT_FALSE(IsFullScreenToggle(SDLK_RETURN, KMOD_NONE));
   EXPECT_FALSE(IsFullScreenToggle(SDLK_RETURN, KMOD_LCTRL));
   EXPECT_FALSE(IsFullScreenToggle(SDLK_a, KMOD_LALT));
-}
-
-TEST(WindowKeys, TypedTextBecomesCodePage866KeysOnePerCharacter) {
-  struct Case {
-    std::string utf8;
-    std::string expected;
-  };
-  const Case cases[] = {
-      {"y", "y"},
-      {" ", " "},
-      {"333", "333"},
-      // The retry answers of the Russian layout.
-      {"Н", std::string("Н"_cp866)},
-      {"н", std::string("н"_cp866)},
-      {"Т", std::string("Т"_cp866)},
-      {"т", std::string("т"_cp866)},
-      {"ёЁ", std::string("ёЁ"_cp866)},
-      // Characters with no code page 866 form are lost, the others of the same text kept.
-      {"aéb", "ab"},
-      {"€", ""},
-      {"日本", ""},
-      // Control characters come as keys, never as text: no second Enter, no false extended key.
-      {std::string("\r\t\b\x1b", 4), ""},
-      {std::string("a\0b", 3), "ab"},
-      {"\x7f", ""},
-      // A broken sequence loses only its own bytes.
-      {"x\xffy", "xy"},
-      {"1\xd0", "1"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.utf8);
-    EXPECT_EQ(KeysForTypedText(c.utf8), c.expected);
-  }
-  EXPECT_EQ(static_cast<unsigned char>(KeysForTypedText("н")[0]), 0xAD);
 }
 
 TEST(WindowOpen, OnlyDriversThatShowAWindowAreTried) {

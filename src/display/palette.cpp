@@ -1,4 +1,4 @@
-#include "display/backend.h"
+#include "display/surface_data.h"
 
 namespace bombdrop {
 

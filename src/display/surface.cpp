@@ -12,8 +12,11 @@
 namespace bombdrop {
 
 DisplayState detail::the_display;
+bool detail::stopping = false;
 
 namespace {
+
+using detail::NewLine;
 
 constexpr int kGraphicsMode = 9;
 constexpr int kTextWindowRows = 24;  // scrolling moves rows 1..24 only
@@ -22,13 +25,6 @@ constexpr std::array<std::uint8_t, 16> kDefaultPalette = {0,  1,  2,  3,  4,  5,
 
 DisplayState& display_state = detail::the_display;
 Backend* backend = nullptr;
-bool stopping = false;
-
-// The back end ends the process; should one ever come back, the end still unwinds.
-[[noreturn]] void EndThroughBackend(int status) {
-  backend->End(status, display_state.surface);
-  throw ProgramEnd{status};
-}
 
 void ResetPen() {
   DisplayState& d = display_state;
@@ -48,17 +44,6 @@ void ScrollTextWindow() {
   constexpr std::size_t kWindowCells = std::size_t{kTextColumns} * kTextWindowRows;
   std::memmove(text.data(), text.data() + kTextColumns, kWindowCells - kTextColumns);
   std::memset(text.data() + kWindowCells - kTextColumns, 0, kTextColumns);
-}
-
-void NewLine() {
-  DisplayState& d = display_state;
-  d.cursor_column = 1;
-  if (d.cursor_row >= kTextWindowRows) {
-    ScrollTextWindow();
-    d.cursor_row = kTextWindowRows;
-  } else {
-    ++d.cursor_row;
-  }
 }
 
 bool IsControlCode(unsigned char code) {
@@ -126,10 +111,21 @@ std::string FormatNumber(float value) {
 
 }  // namespace
 
+void detail::NewLine() {
+  DisplayState& d = display_state;
+  d.cursor_column = 1;
+  if (d.cursor_row >= kTextWindowRows) {
+    ScrollTextWindow();
+    d.cursor_row = kTextWindowRows;
+  } else {
+    ++d.cursor_row;
+  }
+}
+
 void StartDisplay(Backend& new_backend) {
   display_state = DisplayState{};
   backend = &new_backend;
-  stopping = false;
+  detail::stopping = false;
 }
 
 Backend& CurrentBackend() {
@@ -172,34 +168,6 @@ void SetColor(int foreground, int background) {
   if (background < 0 || background > 63) StopProgram(StopReason::kIllegalFunctionCall, "SetColor");
   SetColor(foreground);
   display_state.surface.palette[0] = static_cast<std::uint8_t>(background);
-}
-
-std::string_view ScreenIdName(ScreenId screen) {
-  switch (screen) {
-    case ScreenId::kNone:
-      return "none";
-    case ScreenId::kIntro:
-      return "intro";
-    case ScreenId::kTitle:
-      return "title";
-    case ScreenId::kMenu:
-      return "menu";
-    case ScreenId::kFullStatement:
-      return "full-statement";
-    case ScreenId::kSolution:
-      return "solution";
-    case ScreenId::kShortStatement:
-      return "short-statement";
-    case ScreenId::kDrop:
-      return "drop";
-    case ScreenId::kDemonstration:
-      return "demonstration";
-    case ScreenId::kFarewell:
-      return "farewell";
-    case ScreenId::kStop:
-      return "stop";
-  }
-  return "none";
 }
 
 void ShowingScreen(ScreenId screen) {
@@ -253,52 +221,6 @@ std::string ScreenText(const Surface& surface) {
     lines += '\n';
   }
   return lines;
-}
-
-std::string PollKey() {
-  return backend->TakeKey(display_state.surface);
-}
-
-void CountDelay(std::int64_t counts) {
-  if (counts > 0) backend->Wait(counts, display_state.surface);
-}
-
-float NextRandom() {
-  std::uint32_t& seed = display_state.seed;
-  seed = static_cast<std::uint32_t>((std::uint64_t{seed} * 16598013u + 12820163u) & 0xFFFFFF);
-  return static_cast<float>(seed / 16777216.0);
-}
-
-void SetRandomSeed(std::uint32_t seed) {
-  display_state.seed = seed & 0xFFFFFF;
-}
-
-void EndProgram() {
-  display_state.graphics_mode = false;
-  EndThroughBackend(0);
-}
-
-void StopProgram(StopReason reason, std::string_view where) {
-  const std::string message =
-      std::string(reason == StopReason::kOutOfMemory ? "Out of memory" : "Illegal function call") +
-      " in " + "module " + "KELDRAN8" + " at address " + std::string(where);
-  const std::string prompt = "Hit any key to return to system";
-  if (!stopping) {  // a fault while the message itself is drawn must not loop
-    stopping = true;
-    ShowingScreen(ScreenId::kStop);
-    DisplayState& d = display_state;
-    d.cursor_row = std::clamp(d.cursor_row, 1, kTextRows);
-    d.cursor_column = std::clamp(d.cursor_column, 1, kTextColumns + 1);
-    NewLine();
-    PrintText(message);
-    NewLine();
-    PrintText(prompt, LineEnd::kNone);
-    std::fprintf(stderr, "%s\n\n%s\n", message.c_str(), prompt.c_str());
-    std::fflush(stderr);
-    backend->AwaitStopKey(d.surface);
-  }
-  display_state.graphics_mode = false;
-  EndThroughBackend(kStopExitStatus);
 }
 
 std::string CharFromCode(int code) {

@@ -1,6 +1,8 @@
 // The display surface and its state: the 640x350 attribute raster with its palette, the 80x25
-// text grid painted into it, colours, the graphics state shared by shapes and the pen, the
-// keyboard, the random generator, the end of the process and the orderly stop.
+// text grid painted into it, colours, the graphics state shared by shapes and the pen; and the
+// services around it, each in a file of its own: the keyboard and the counted delays
+// (key_and_delay.cpp), the random generator (random.cpp), the end of the process and the
+// orderly stop (stop.cpp).
 #pragma once
 
 #include <cstdint>
@@ -39,6 +41,10 @@ struct DisplayState {
 
 namespace detail {
 extern DisplayState the_display;
+// The text cursor to the start of the next line, the text window scrolled at its foot.
+void NewLine();
+// The orderly stop's message is being drawn: a fault meanwhile must not stop again.
+extern bool stopping;
 }  // namespace detail
 
 // The one display of the process. Seen here so that the pixel loops of every drawing reach the

@@ -1,4 +1,4 @@
-// Files by name on POSIX systems. See files.h for who uses them.
+// Files by name on POSIX systems, as files.h describes them.
 #include "platform/files.h"
 
 #include <fcntl.h>

@@ -1,7 +1,5 @@
 // Files the program reads and writes by name: key scripts in, snapshots out. Names are UTF-8 on
-// every system.
-// Used by the headless back end (key scripts, snapshots) and the tools: bombdrop-replay and
-// bombdrop-make-icons. files.cpp is the POSIX form, files_win32.cpp the Windows one.
+// every system. files.cpp is the POSIX form, files_win32.cpp the Windows one.
 #pragma once
 
 #include <cstddef>

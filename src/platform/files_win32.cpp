@@ -1,6 +1,6 @@
 // Files by name on Windows: the UTF-8 names turned into the system's own UTF-16 ones, so that a
 // folder or script named in Russian is found; the C library's narrow names would go through the
-// ANSI code page and lose such characters. See files.h for who uses them.
+// ANSI code page and lose such characters.
 #include <windows.h>
 
 #include <atomic>

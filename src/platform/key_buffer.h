@@ -1,6 +1,5 @@
 // The type-ahead buffer of the PC keyboard, as the back ends with a real keyboard keep it: keys
 // wait in the order pressed until the program reads them.
-// Used by the SDL window (sdl/), the Win32 window (win32/) and the browser (browser/).
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-// Quoting for one-line messages; see message_quote.h for who uses it.
+// Quoting for one-line messages, as message_quote.h describes it.
 #include "platform/message_quote.h"
 
 #include "display/codepage.h"

@@ -1,7 +1,5 @@
 // A text from outside (an argument, a name from the environment, a replay token) shown in a
 // one-line message: quoted, with nothing in it that a terminal would act on, and cut short.
-// Used by the SDL window (sdl/), the headless back end (headless/), the entry point and
-// bombdrop-replay.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-// The software picture scaler; see picture_scale.h for who uses it.
+// The software picture scaler: the two steps that picture_scale.h lays out.
 #include "platform/picture_scale.h"
 
 #include <algorithm>

@@ -2,37 +2,17 @@
 // PreScale gives them), then the enlarged picture reduced smoothly, by linear interpolation
 // between the centres of its pixels, to the size asked for. The same two steps a window's
 // graphics card takes, for back ends that draw the picture themselves.
-// Used by the SDL window without a graphics device (sdl/) and the Win32 window (win32/); the
-// rows that changed since the last picture shown by both windows and the page (browser/).
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "display/backend.h"
+#include "platform/rows_changed.h"
 
 namespace bombdrop {
-
-// A set of the picture's 350 rows: those that changed, those to draw.
-using PictureRows = std::bitset<kScreenHeight>;
-
-// The rows in which `surface` differs from `shown`, the picture last shown; every row when there
-// is none yet (`shown_valid` false) or the palette changed. Used by the SDL window and the page.
-inline PictureRows RowsChangedSince(const Surface& shown, bool shown_valid,
-                                    const Surface& surface) {
-  PictureRows rows;
-  if (!shown_valid || surface.palette != shown.palette) return rows.set();
-  for (int y = 0; y < kScreenHeight; ++y) {
-    const std::size_t at = std::size_t(y) * kScreenWidth;
-    if (std::memcmp(surface.pixels.data() + at, shown.pixels.data() + at, kScreenWidth) != 0)
-      rows.set(y);
-  }
-  return rows;
-}
 
 // Output rows `first` to `first + count - 1`, written in one go.
 struct RowBand {

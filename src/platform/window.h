@@ -1,7 +1,6 @@
 // The window back end: the picture in a desktop window at the 4:3 shape of the monitors the
-// program was made for, keys from the window's keyboard, counted delays in real time.
-// Implemented by the SDL window (sdl/), the Win32 window (win32/) and the browser (browser/);
-// the entry point opens it.
+// program was made for, keys from the window's keyboard, counted delays in real time. Each
+// system's window defines OpenWindowBackend (docs/porting.md); the entry point opens it.
 #pragma once
 
 #include <memory>

@@ -1,4 +1,4 @@
-// The picture's place and colours in a window; see window_geometry.h for who uses them.
+// The picture's place and colours in a window, as window_geometry.h describes them.
 #include "platform/window_geometry.h"
 
 #include <algorithm>

@@ -1,6 +1,5 @@
 // The picture's place and size in a window, and its colours as a window shows them: what every
 // back end that shows the picture in a window of its own size shares.
-// Used by the SDL window (sdl/), the Win32 window (win32/) and the browser (browser/).
 #pragma once
 
 #include <array>

@@ -23,6 +23,18 @@ fail() {
 now_ms() { date +%s%3N; }
 percent() { echo "$1" | awk '{ printf "%.2f%%", $1 / 100 }'; }
 
+# The end of a script's cleanup, once its own processes are stopped: the X display it started
+# last (xvfb_pid) stopped, and its folder kept and named when something failed or when $1 is 1,
+# removed otherwise.
+finish_work() {
+  if [ -n "${xvfb_pid:-}" ]; then kill "$xvfb_pid" 2>/dev/null; fi
+  if [ "$failures" -gt 0 ] || [ "${1:-0}" = 1 ]; then
+    echo "pictures and logs kept in $work"
+  else
+    rm -rf "$work"
+  fi
+}
+
 # --- The display ------------------------------------------------------------------------------
 
 # Starts Xvfb with one screen of $1 (WIDTHxHEIGHT, 24 bits) and makes it the DISPLAY of what this
@@ -194,6 +206,25 @@ wait_until_still() {
     [ "$(now_ms)" -gt "$deadline" ] && return 1
     mv "$work/$1.png" "$work/$1-before.png"
   done
+}
+
+# The window made $1 (WIDTHxHEIGHT) and a drop started by the keys "$@" after $2: a pass when its
+# verdict stands still within 60 s as the headless run's ($2 names that run in the messages), else
+# a fail and status 1.
+drop_to_verdict() {
+  verdict_size=$1
+  verdict_source=$2
+  shift 2
+  xdotool windowsize "$win" "${verdict_size%x*}" "${verdict_size#*x}"
+  sleep 1
+  press "$@"
+  started=$(now_ms)
+  if wait_until_still verdict 60 && [ "$(agreement verdict verdict)" -ge 9800 ]; then
+    pass "the drop comes to its verdict after $(($(now_ms) - started)) ms, in a $verdict_size window ($(percent "$(agreement verdict verdict)") of pixels as $verdict_source)"
+    return 0
+  fi
+  fail "the drop comes to the verdict of $verdict_source ($(percent "$(agreement verdict verdict)") of pixels as $verdict_source)"
+  return 1
 }
 
 # --- What the program costs -------------------------------------------------------------------

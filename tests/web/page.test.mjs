@@ -13,32 +13,25 @@ import {
   openPage,
   pageFileUrl,
   readCanvas,
-  servePage,
   startBrowser,
   typeKeys,
   waitForHold,
 } from "./support.mjs";
-import { delaysOf, demonstrationCounts, designedMs, kSession, sessionTokens } from "./session.mjs";
+import { delaysOf, demonstrationCounts, designedMs, kSession, servedSession } from "./session.mjs";
 
+const session = servedSession();
 let chromium;
-let server;
-let references;
 
 before(async () => {
-  references = makeReferences(sessionTokens);
-  assert.equal(references.status, 0, "the headless run of the session ends after the farewell");
-  server = await servePage();
   chromium = await startBrowser();
 });
 
 after(async () => {
   if (chromium) await chromium.close();
-  if (server) await server.close();
-  if (references) references.remove();
 });
 
 async function expectPicture(page, name, what) {
-  assertReplayPicture(await readCanvas(page), references, name, what);
+  assertReplayPicture(await readCanvas(page), session.references, name, what);
 }
 
 // Types the session's steps into `page` (opened with ?hold) and holds every picture against
@@ -60,7 +53,7 @@ async function runSession(page, steps, what) {
 
 describe("a whole session in the page", () => {
   test("served from 127.0.0.1: every picture as the replay's, the drop at its designed length, the end", { timeout: 240000 }, async () => {
-    const page = await openPage(chromium.browser, server.url("?hold"));
+    const page = await openPage(chromium.browser, session.server.url("?hold"));
     assert.equal(await page.title(), "Задание 5");
     const holds = await runSession(page, kSession, "over HTTP");
 
@@ -92,21 +85,21 @@ describe("a whole session in the page", () => {
   });
 
   test("a picture one pixel off the replay's does not pass", async () => {
-    const page = await openPage(chromium.browser, server.url("?hold"));
+    const page = await openPage(chromium.browser, session.server.url("?hold"));
     await waitForHold(page, 0);
     const { rgb } = await readCanvas(page);
-    const wrong = Buffer.from(references.rgb("intro"));
+    const wrong = Buffer.from(session.references.rgb("intro"));
     const at = (100 * kWidth + 200) * 3;
     wrong[at] ^= 0xff;
     const diff = differences(rgb, wrong);
     assert.equal(diff.count, 1);
     assert.match(diff.first[0], /^\(200, 100\)/);
-    assert.notEqual(differences(rgb, references.rgb("title")).count, 0, "the intro is not the title");
+    assert.notEqual(differences(rgb, session.references.rgb("title")).count, 0, "the intro is not the title");
     // The title's pictures held against each other: five different ones.
     const poses = ["title", "title-3", "title-between", "title-2", "title-4"];
     for (const a of poses)
       for (const b of poses)
-        if (a < b) assert.notEqual(differences(references.rgb(a), references.rgb(b)).count, 0, `${a} is not ${b}`);
+        if (a < b) assert.notEqual(differences(session.references.rgb(a), session.references.rgb(b)).count, 0, `${a} is not ${b}`);
     await assert.rejects(expectPicture(page, "menu", "the intro held against the menu"), /pixels differ/);
     await page.close();
   });
@@ -114,7 +107,7 @@ describe("a whole session in the page", () => {
 
 describe("keys", () => {
   test("the program's keys stay with the page, Ctrl and Alt keys go to the browser", async () => {
-    const page = await openPage(chromium.browser, server.url());
+    const page = await openPage(chromium.browser, session.server.url());
     await page.evaluate(() => {
       window.seenKeys = [];
       window.addEventListener("keydown", (e) => window.seenKeys.push([e.key, e.defaultPrevented]));
@@ -135,7 +128,7 @@ describe("keys", () => {
       assert.equal(seen[key], true, `${JSON.stringify(key)} is kept from the browser`);
     for (const key of ["a", "ArrowLeft", "F12"]) assert.equal(seen[key], false, `${key} is left to the browser`);
     assert.equal(await page.evaluate(() => window.scrollY), 0);
-    assert.equal(page.url(), server.url());
+    assert.equal(page.url(), session.server.url());
     await page.close();
   });
 });
@@ -150,7 +143,7 @@ describe("the same session in Firefox", () => {
   });
 
   test("served from 127.0.0.1: every picture as the replay's", { timeout: 240000 }, async () => {
-    const page = await openPage(firefox.browser, server.url("?hold"));
+    const page = await openPage(firefox.browser, session.server.url("?hold"));
     assert.equal(await page.title(), "Задание 5");
     await runSession(page, kSession, "Firefox over HTTP");
     await expectPicture(page, "end", "Firefox over HTTP, the farewell");
@@ -176,7 +169,7 @@ describe("keys as the program reads them", () => {
     ["7", [0x37]], ["Y", [0x59]], ["type:ё", [0xf1]], ["type:Н", [0x8d]], ["type:я", [0xef]],
   ];
   test("extended keys, control keys, digits and Cyrillic letters in code page 866", async () => {
-    const page = await openPage(chromium.browser, server.url("?hold"));
+    const page = await openPage(chromium.browser, session.server.url("?hold"));
     let taken = await typeKeys(page, ["space", "space"]);
     await waitForHold(page, taken);
     for (const [key, bytes] of kKeys) {
@@ -195,7 +188,7 @@ describe("keys as the program reads them", () => {
 
 describe("full screen", () => {
   test("Alt+Enter and the button switch the picture to full screen and back", async () => {
-    const page = await openPage(chromium.browser, server.url());
+    const page = await openPage(chromium.browser, session.server.url());
     const fullScreenElement = () => page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id);
     const altEnter = async () => {
       await page.keyboard.down("Alt");
@@ -221,7 +214,7 @@ describe("a touch device", () => {
   test("shows the on-screen keys beside the picture; a tap on Enter at the menu opens the full statement", { timeout: 120000 }, async () => {
     const touchReferences = makeReferences("snap:intro space snap:title space snap:menu enter snap:full");
     try {
-      const page = await openPage(chromium.browser, server.url("?hold"), {
+      const page = await openPage(chromium.browser, session.server.url("?hold"), {
         viewport: { width: 1024, height: 768, hasTouch: true, isMobile: true, deviceScaleFactor: 2 },
         userAgent: "Mozilla/5.0 (Linux; Android 14; Tablet) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Safari/537.36",
       });
@@ -271,7 +264,7 @@ describe("variants in the page", () => {
     for (const variant of [1, 2, 999]) {
       const refs = makeReferences(tokens, variant);
       try {
-        const page = await openPage(chromium.browser, server.url(`?hold&variant=${variant}`));
+        const page = await openPage(chromium.browser, session.server.url(`?hold&variant=${variant}`));
         assert.equal(await page.title(), `Задание 5 — вариант ${variant}`);
         let keysTaken = 0;
         await waitForHold(page, 0);
@@ -290,7 +283,7 @@ describe("variants in the page", () => {
     for (const bad of ["1000", "-3", "7x", ""]) {
       // No picture comes: the page is opened without waiting for one.
       const page = await chromium.browser.newPage();
-      await page.goto(server.url(`?variant=${encodeURIComponent(bad)}`), { waitUntil: "load" });
+      await page.goto(session.server.url(`?variant=${encodeURIComponent(bad)}`), { waitUntil: "load" });
       await page.waitForFunction(() => !document.getElementById("notice").hidden, { timeout: 10000 });
       const notice = await page.evaluate(() => document.getElementById("notice").textContent);
       // In the page's language, Russian by default, as the program's messages follow the

@@ -1,5 +1,9 @@
 // The session every browser runs: every screen of the program, typed key by key, and the
 // pictures it shows, by the names of the replay's snapshots.
+import assert from "node:assert/strict";
+import { after, before } from "node:test";
+
+import { makeReferences, servePage } from "./support.mjs";
 
 // A session that visits every screen: each step's keys, and the picture the program shows when
 // it next waits for a key (null: the farewell, which ends the program).
@@ -57,3 +61,20 @@ export const kEnglishSteps = [
   [["type:y"], "short-statement-again"],
 ];
 export const kEnglishTokens = kEnglishSteps.map(([keys, name]) => [...keys, `snap:${name}`].join(" ")).join(" ");
+
+// The page served on 127.0.0.1 and the headless run's pictures of the whole session, for a file of
+// tests that types the session into a browser: made before the file's tests, taken down after
+// them. Its `server` and `references` are there once the tests run.
+export function servedSession() {
+  const session = { server: null, references: null };
+  before(async () => {
+    session.references = makeReferences(sessionTokens);
+    assert.equal(session.references.status, 0, "the headless run of the session ends after the farewell");
+    session.server = await servePage();
+  });
+  after(async () => {
+    if (session.server) await session.server.close();
+    if (session.references) session.references.remove();
+  });
+  return session;
+}

@@ -7,8 +7,8 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
-import { kEnglishSteps, kEnglishTokens, kSession, sessionTokens } from "./session.mjs";
-import { assertReplayPicture, makeReferences, pageFileUrl, servePage } from "./support.mjs";
+import { kEnglishSteps, kEnglishTokens, kSession, servedSession } from "./session.mjs";
+import { assertReplayPicture, makeReferences, pageFileUrl } from "./support.mjs";
 import { boxesInPage, layoutProblems, watchKeyLight } from "./touch_layout.mjs";
 import {
   openWebKitPage,
@@ -20,25 +20,19 @@ import {
   webKitVersion,
 } from "./webkit.mjs";
 
+const session = servedSession();
 let webkit;
-let server;
-let references;
 
 before(async () => {
-  references = makeReferences(sessionTokens);
-  assert.equal(references.status, 0, "the headless run of the session ends after the farewell");
-  server = await servePage();
   webkit = await startWebKit();
   console.log(`WebKitGTK ${webKitVersion()}: ${await webkit.driver.executeScript(() => navigator.userAgent)}`);
 });
 
 after(async () => {
   if (webkit) await webkit.close();
-  if (server) await server.close();
-  if (references) references.remove();
 });
 
-async function expectPicture(name, what, refs = references) {
+async function expectPicture(name, what, refs = session.references) {
   assertReplayPicture(await readWebKitCanvas(webkit.driver), refs, name, what);
 }
 
@@ -67,7 +61,7 @@ async function runSession(steps, what) {
 
 describe("the same session in WebKit", () => {
   test("served from 127.0.0.1: every picture as the replay's, the end", { timeout: 240000 }, async () => {
-    await openWebKitPage(webkit.driver, server.url("?hold"));
+    await openWebKitPage(webkit.driver, session.server.url("?hold"));
     await watchErrors();
     assert.equal(await webkit.driver.getTitle(), "Задание 5");
     await runSession(kSession, "WebKit over HTTP");
@@ -88,7 +82,7 @@ describe("the page in English in WebKit", () => {
   test("?lang=en: the replay's English pictures, English words with lang=\"en\"", { timeout: 180000 }, async () => {
     const englishReferences = makeReferences(kEnglishTokens, 0, "en");
     try {
-      await openWebKitPage(webkit.driver, server.url("?hold&lang=en"));
+      await openWebKitPage(webkit.driver, session.server.url("?hold&lang=en"));
       await watchErrors();
       let keysTaken = 0;
       for (const [keys, name] of kEnglishSteps) {
@@ -118,7 +112,7 @@ describe("WebKit as a touch screen", () => {
     const touchReferences = makeReferences("snap:intro space snap:title space snap:menu enter snap:full");
     try {
       const driver = webkit.driver;
-      await openWebKitPage(driver, server.url("?hold"));
+      await openWebKitPage(driver, session.server.url("?hold"));
       await watchErrors();
       // The first touch shows the keys.
       await driver.executeScript(() =>

@@ -45,12 +45,7 @@ silent_pids=""
 cleanup() {
   if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill "$app_pid" 2>/dev/null; fi
   for pid in $silent_pids; do kill "$pid" 2>/dev/null; done
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; fi
-  if [ "$failures" -gt 0 ] || [ "${BOMBDROP_WINDOW_KEEP:-0}" = 1 ]; then
-    echo "pictures and logs kept in $work"
-  else
-    rm -rf "$work"
-  fi
+  finish_work "${BOMBDROP_WINDOW_KEEP:-0}"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
@@ -237,6 +232,24 @@ xvfb_pid=$xvfb_new
 
 find_window() { win=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n 1); }
 
+# Waits up to 20 s for a picture of the window, kept as $1.png, that is $3 the headless $2:
+# "mostly" (90 % of its pixels or more) or "hardly" (less than half). Status 1, a failure that the
+# window shows $4 and the program stopped, when none is.
+wait_for_agreement() {
+  deadline=$(($(now_ms) + 20000))
+  until shoot "$1" && case $3 in
+    mostly) [ "$(agreement "$1" "$2")" -ge 9000 ] ;;
+    *) [ "$(agreement "$1" "$2")" -lt 5000 ] ;;
+  esac; do
+    if [ "$(now_ms)" -gt "$deadline" ] || [ -e "$work/status" ]; then
+      fail "the window shows $4"
+      stop_app
+      return 1
+    fi
+    sleep 0.3
+  done
+}
+
 # Starts the program (with the arguments given) and waits for its window.
 launch() {
   # As from a terminal: a job started in the background by a script ignores Ctrl+C otherwise.
@@ -373,17 +386,10 @@ WM_ICON_NAME(COMPOUND_TEXT) = "Задание 5"' ]; then
   done
 
   # A window that is wider than 4:3 shows the picture between black bars left and right.
-  xdotool windowsize "$win" 1000 620
-  sleep 1
-  press 2 7 9 Return
-  started=$(now_ms)
-  if wait_until_still verdict 60 && [ "$(agreement verdict verdict)" -ge 9800 ]; then
-    pass "the drop comes to its verdict after $(($(now_ms) - started)) ms, in a 1000x620 window ($(percent "$(agreement verdict verdict)") of pixels as headless)"
-  else
-    fail "the drop comes to the headless verdict ($(percent "$(agreement verdict verdict)") of pixels as headless)"
+  drop_to_verdict 1000x620 headless 2 7 9 Return || {
     stop_app
     return
-  fi
+  }
   check_waiting_processor_use "the retry question"
 
   press n
@@ -397,15 +403,7 @@ WM_ICON_NAME(COMPOUND_TEXT) = "Задание 5"' ]; then
 
   press Down Down Return
   # The menu before and after differs only in its markers: see the scene of the drop first.
-  deadline=$(($(now_ms) + 20000))
-  until shoot demo && [ "$(agreement demo back)" -lt 5000 ]; do
-    if [ "$(now_ms)" -gt "$deadline" ] || [ -e "$work/status" ]; then
-      fail "the demonstration shows the scene of the drop"
-      stop_app
-      return
-    fi
-    sleep 0.3
-  done
+  wait_for_agreement demo back hardly "the scene of the demonstration's drop" || return
   if wait_for_picture after-demo after-demo 60; then
     pass "the demonstration runs and returns to the menu ($(percent "$agree") of pixels as headless)"
   else
@@ -429,15 +427,7 @@ close_during_title() {
   launch || return
   press space
   # The title turns its pictures every 2 s; any pose is most of the first one's pixels.
-  deadline=$(($(now_ms) + 20000))
-  until shoot title && [ "$(agreement title title)" -ge 9000 ]; do
-    if [ "$(now_ms)" -gt "$deadline" ]; then
-      fail "the window shows the title"
-      stop_app
-      return
-    fi
-    sleep 0.5
-  done
+  wait_for_agreement title title mostly "the title" || return
   sleep 1
   check_close "during the title animation"
 }
@@ -452,15 +442,7 @@ close_during_drop() {
   }
   press Down Return 3 3 3 Return
   # The drop lasts more than 6 s; the scene of sky and ground replaces the whole page.
-  deadline=$(($(now_ms) + 20000))
-  until shoot drop && [ "$(agreement drop short)" -lt 5000 ]; do
-    if [ "$(now_ms)" -gt "$deadline" ]; then
-      fail "the window shows the drop"
-      stop_app
-      return
-    fi
-    sleep 0.3
-  done
+  wait_for_agreement drop short hardly "the drop" || return
   sleep 1
   check_close "during a drop"
 }

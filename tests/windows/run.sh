@@ -46,12 +46,7 @@ cleanup() {
   if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill -9 "$app_pid" 2>/dev/null; fi
   if [ -n "$class_pid" ] && kill -0 "$class_pid" 2>/dev/null; then kill -9 "$class_pid" 2>/dev/null; fi
   wineserver -k 2>/dev/null
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; fi
-  if [ "$failures" -gt 0 ] || [ "${BOMBDROP_WINDOWS_KEEP:-0}" = 1 ]; then
-    echo "pictures and logs kept in $work"
-  else
-    rm -rf "$work"
-  fi
+  finish_work "${BOMBDROP_WINDOWS_KEEP:-0}"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
@@ -349,17 +344,10 @@ window_session() {
   # A window wider than 4:3: the picture between black bars, as sharp. Moved to the corner
   # first, so that all of it is on the screen.
   xdotool windowmove "$win" 0 0
-  xdotool windowsize "$win" 1000 620
-  sleep 1
-  press Down Return 3 3 3 Return
-  started=$(now_ms)
-  if wait_until_still verdict 60 && [ "$(agreement verdict verdict)" -ge 9800 ]; then
-    pass "the drop comes to its verdict after $(($(now_ms) - started)) ms, in a 1000x620 window ($(percent "$(agreement verdict verdict)") of pixels as the replay)"
-  else
-    fail "the drop comes to the replay's verdict ($(percent "$(agreement verdict verdict)") of pixels as the replay)"
+  drop_to_verdict 1000x620 "the replay" Down Return 3 3 3 Return || {
     stop_app
     return
-  fi
+  }
   # The answer typed in Russian: "т" for no, the key of "n" on a Russian layout.
   press Cyrillic_te
   if wait_for_picture back back 20; then

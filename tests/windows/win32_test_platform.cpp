@@ -50,7 +50,7 @@ TEST(Win32Keys, TypedCharactersInCodePage866) {
         Case{0x1b, std::nullopt}, Case{0x01, std::nullopt}, Case{0x7f, std::nullopt},
         Case{0x20AC, std::nullopt} /* € */, Case{0xD83D, std::nullopt},
         Case{0xDE00, std::nullopt}}) {
-    EXPECT_EQ(KeyForTypedCharacter(c.unit), c.key) << std::hex << c.unit;
+    EXPECT_EQ(KeyForTypedUnit(c.unit), c.key) << std::hex << c.unit;
   }
 }
 

@@ -15,8 +15,9 @@
 #include "display/keys.h"
 #include "display/surface.h"
 #include "platform/paced_window.h"
-#include "platform/picture_scale.h"
+#include "platform/rows_changed.h"
 #include "platform/screen_reading.h"
+#include "platform/typed_keys.h"
 #include "platform/window.h"
 #include "platform/window_geometry.h"
 #include "screens/delays.h"
@@ -166,9 +167,15 @@ class BrowserBackend : public PacedWindow {
   // The page's sleep: a key, or the page's return to view, cuts it short. A delay is slept in
   // one go: each sleep costs the page a timer and the program's stack put away and taken up
   // again, which a slow machine feels.
-  void SleepUntil(std::int64_t until_us) override;
+  void SleepMs(int ms) override { page_sleep(ms == kUntilNews ? kIdlePollMs : ms); }
   // Keys come from the page during the sleeps.
   void PumpEvents() override {}
+  bool Present(const Surface& surface, const PictureRows& changed, bool) override {
+    surface_ = &surface;
+    frame_requested_ = false;
+    page_show_now(Convert(surface, changed));
+    return true;
+  }
   // The page takes the frames in step with its display.
   std::int64_t ShowIfDue(const Surface& surface, std::int64_t) override {
     Look(surface);
@@ -214,12 +221,6 @@ class BrowserBackend : public PacedWindow {
 };
 
 BrowserBackend* the_backend = nullptr;
-
-void BrowserBackend::SleepUntil(std::int64_t until_us) {
-  if (until_us == kNever) return page_sleep(kIdlePollMs);
-  const std::int64_t left = until_us - NowUs();
-  if (left > 0) page_sleep(static_cast<double>(left) / 1000.0);
-}
 
 void BrowserBackend::Wait(std::int64_t counts, const Surface& surface) {
   LeaveIfAsked();
@@ -278,11 +279,8 @@ void BrowserBackend::LeaveIfAsked() {
 }
 
 void BrowserBackend::AwaitStopKey(const Surface& surface) {
-  keys_.Clear();
-  ShowNow(surface);
   TellWords(surface);
-  while (keys_.Empty()) page_sleep(kIdlePollMs);
-  keys_.Clear();
+  PacedWindow::AwaitStopKey(surface);
 }
 
 void BrowserBackend::End(int status, const Surface& surface) {
@@ -301,7 +299,7 @@ void BrowserBackend::QueueKey(std::string key, bool repeat, double pressed_ms) {
   // A held key repeats only into an empty buffer: a program busy with an animation finds one
   // repeat waiting afterwards, not a pile of them ahead of the next key pressed.
   if (ended_) return;
-  keys_.Add(std::move(key), repeat, pressed_ms);
+  PacedWindow::QueueKey(std::move(key), repeat, pressed_ms);
   page_wake();
 }
 
@@ -322,13 +320,16 @@ const void* BrowserBackend::NextFrame() {
   if (!surface_) return nullptr;
   const PictureRows rows = shown_.ChangedRows(*surface_);
   if (rows.none()) return nullptr;
-  return Convert(*surface_, rows);
+  const void* frame = Convert(*surface_, rows);
+  shown_.Remember(*surface_);
+  return frame;
 }
 
 void BrowserBackend::ShowNow(const Surface& surface) {
   surface_ = &surface;
   frame_requested_ = false;
   page_show_now(Convert(surface, shown_.ChangedRows(surface)));
+  shown_.Remember(surface);
 }
 
 // Only the rows that changed since the last frame are converted, and the page copies, enlarges
@@ -354,7 +355,6 @@ const void* BrowserBackend::Convert(const Surface& surface, const PictureRows& r
   }
   frame_[0] = static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(pixels_.data()));
   frame_[1] = bands;
-  shown_.Remember(surface);
   return frame_.data();
 }
 
@@ -398,9 +398,9 @@ std::string KeyTextForPageKey(std::string_view key, bool ctrl, bool meta, bool a
   // "Dead", "F11") are longer than one character and fall through.
   std::size_t pos = 0;
   const auto code_point = key.empty() ? std::nullopt : DecodeUtf8(key, pos);
-  if (!code_point || pos != key.size() || *code_point < 0x20 || *code_point == 0x7F) return "";
-  const auto byte = Cp866FromCodePoint(*code_point);
-  return byte ? std::string(1, static_cast<char>(*byte)) : "";
+  if (!code_point || pos != key.size()) return "";
+  const auto typed = KeyForTypedCharacter(*code_point);
+  return typed ? std::string(1, *typed) : "";
 }
 
 }  // namespace bombdrop

@@ -1,6 +1,5 @@
 #include "platform/sdl/keys.h"
 
-#include "display/codepage.h"
 #include "display/keys.h"
 
 namespace bombdrop {
@@ -61,22 +60,6 @@ std::string KeyTextForKeyDown(SDL_Keycode code, Uint16 mod) {
     }
   }
   return "";
-}
-
-std::string KeysForTypedText(std::string_view utf8) {
-  std::string keys;
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    const auto code_point = DecodeUtf8(utf8, pos);
-    if (!code_point) {
-      ++pos;  // a broken sequence: skip its first byte and read on
-      continue;
-    }
-    // Enter, Tab, Backspace and Esc come as keys, never as text; a control character here
-    // would give them twice or fake the mark of an extended key.
-    if (*code_point < 0x20 || *code_point == 0x7F) continue;
-    if (const auto byte = Cp866FromCodePoint(*code_point)) keys += static_cast<char>(*byte);
-  }
-  return keys;
 }
 
 bool IsFullScreenToggle(SDL_Keycode key, Uint16 mod) {

@@ -1,6 +1,8 @@
-// The SDL window back end itself: the window, its events and keys, the pace of its frames and
-// of the counted delays. Its picture outputs, X11 extras and end signals have files of their own.
-#include "platform/sdl/window.h"
+// The SDL window back end itself: the window, its events and keys, its clock and sleep. The pace
+// of its frames and delays is the shared one (paced_window.h); its picture outputs, choice of
+// display, X11 extras and end signals have files of their own.
+
+#include "platform/window.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -8,128 +10,29 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/files.h"
-#include "platform/message_quote.h"
 #include "platform/paced_window.h"
-#include "platform/picture_scale.h"
+#include "platform/sdl/display_choice.h"
 #include "platform/sdl/end_signals.h"
 #include "platform/sdl/keys.h"
 #include "platform/sdl/picture_output.h"
 #include "platform/sdl/x11.h"
 #include "platform/stream_text.h"
-#include "platform/window.h"
+#include "platform/typed_keys.h"
 #include "texts/messages.h"
 #include "texts/texts.h"
 
 namespace bombdrop {
 
-std::string DisplayDrivers(const std::vector<std::string>& drivers, bool wayland_reachable) {
-  std::string list;
-  for (const std::string& name : drivers) {
-    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
-    if (name == "wayland" && !wayland_reachable) continue;
-    list += (list.empty() ? "" : ",") + name;
-  }
-  return list;
-}
-
 namespace {
-
-// The display variables as set, for a message: DISPLAY=":0" and WAYLAND_DISPLAY="wayland-0", or "".
-// The names come from the environment: shown quoted, with anything unprintable escaped.
-std::string DisplaysTried(const char* display, const char* wayland_display) {
-  const auto quoted = [](const char* text) {
-    return QuotedForMessage(text, 64, QuoteStyle::kAscii);
-  };
-  std::string tried;
-  if (display && *display) tried = "DISPLAY=" + quoted(display);
-  if (wayland_display && *wayland_display)
-    tried += (tried.empty() ? "" : Say(Message::kDisplaysAnd)) +
-             "WAYLAND_DISPLAY=" + quoted(wayland_display);
-  return tried;
-}
-
-}  // namespace
-
-std::string NoDisplayMessage(const char* display, const char* wayland_display) {
-  const std::string tried = DisplaysTried(display, wayland_display);
-  const std::string why = tried.empty() ? Say(Message::kDisplayNotSet)
-                                        : Say(Message::kDisplayUnreachable, {{"tried", tried}});
-  return Say(Message::kNoDisplay, {{"why", why}}) + Say(Message::kHowToRun);
-}
-
-std::string NoAnswerMessage(const char* display, const char* wayland_display, int seconds) {
-  std::string tried = DisplaysTried(display, wayland_display);
-  if (tried.empty()) tried = Say(Message::kDefaultDisplay);
-  return Say(Message::kNoAnswer, {{"tried", tried}, {"seconds", std::to_string(seconds)}}) +
-         Say(Message::kHowToRun);
-}
-
-namespace {
-
-WindowProbe* probe = nullptr;
-
-// Without a display SDL settles for a driver that shows nothing, and the program would run
-// unseen; so only drivers that show a window are tried, unless SDL_VIDEODRIVER names one.
-void ChooseDisplayDrivers() {
-  std::vector<std::string> drivers;
-  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) drivers.emplace_back(SDL_GetVideoDriver(i));
-  // The Wayland client library complains on standard error when it has no place to look for a
-  // compositor; without one there is none to reach anyway.
-  const char* wayland_display = std::getenv("WAYLAND_DISPLAY");
-  const bool wayland_reachable = std::getenv("XDG_RUNTIME_DIR") || std::getenv("WAYLAND_SOCKET") ||
-                                 (wayland_display && wayland_display[0] == '/');
-  const std::string list = DisplayDrivers(drivers, wayland_reachable);
-  if (!list.empty()) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, list.c_str(), SDL_HINT_DEFAULT);
-}
-
-// A display that takes the connection and never answers, or stops in the middle of its first
-// answer, would hold the program inside SDL's first calls for ever. While it lives, this says so
-// and ends the program (status 1) once the time is up.
-constexpr int kDisplayAnswerSeconds = 5;
-
-class DisplayAnswerWatch {
- public:
-  DisplayAnswerWatch()
-      : message_(NoAnswerMessage(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
-                                 kDisplayAnswerSeconds)),
-        thread_([this] { Watch(); }) {}
-  ~DisplayAnswerWatch() {
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      answered_ = true;
-    }
-    answered_signal_.notify_one();
-    thread_.join();
-  }
-
- private:
-  void Watch() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (answered_signal_.wait_for(lock, std::chrono::seconds(kDisplayAnswerSeconds),
-                                  [this] { return answered_; }))
-      return;
-    WriteToStream(stderr, message_ + "\n");
-    std::_Exit(1);
-  }
-
-  const std::string message_;
-  std::mutex mutex_;
-  std::condition_variable answered_signal_;
-  bool answered_ = false;
-  std::thread thread_;  // last: it starts once the rest is made
-};
 
 // A graphics device that drawing can reach directly: a render node of the kernel's graphics
 // driver that this user may open.
@@ -143,8 +46,6 @@ bool HasRenderNode() {
   return false;
 }
 
-using Rows = PictureRows;
-
 class WindowBackend : public PacedWindow {
  public:
   ~WindowBackend() override { Shutdown(); }
@@ -152,7 +53,6 @@ class WindowBackend : public PacedWindow {
   // Opens the window; on failure the reason is in `error` and SDL is released again.
   bool Open(const std::string& title, std::string& error);
 
-  void AwaitStopKey(const Surface& surface) override;
   [[noreturn]] void End(int status, const Surface& surface) override;
   void SetCaption(const std::string& caption) override {
     SDL_SetWindowTitle(window_, caption.c_str());
@@ -161,37 +61,27 @@ class WindowBackend : public PacedWindow {
 
  private:
   std::int64_t NowUs() override;
-  // Handles what comes from the window until `until_us` (kNever: until anything comes),
-  // sleeping meanwhile.
-  void SleepUntil(std::int64_t until_us) override;
+  // Handles what comes from the window for `ms` (kUntilNews: until anything comes), sleeping
+  // meanwhile.
+  void SleepMs(int ms) override;
   void PumpEvents() override;
-  // Presents the picture when it changed (or the window needs painting) and its frame is due.
-  std::int64_t ShowIfDue(const Surface& surface, std::int64_t now_us) override;
+  // False when the window is too large to draw into until it is put back within its limits.
+  bool Present(const Surface& surface, const PictureRows& changed, bool whole) override;
 
   bool ChooseOutput();
   void Shutdown();
-  void HandleEvents();
   void HandleEvent(const SDL_Event& event);
-  void QueueKey(std::string key, bool repeat);
-  void EndIfClosed();
   void ToggleFullScreen();
   void ReadRefreshRate();
   void ReadLimits();
   bool WithinLimits();
-  // False when the window is too large to draw into until it is put back within its limits.
-  bool Show(const Surface& surface, const Rows& changed);
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<PictureOutput> output_;
 
-  bool redraw_ = true;              // the window needs painting even if the picture did not change
-  std::int64_t next_frame_us_ = 0;  // the earliest moment for the next frame
-  std::int64_t frame_interval_us_ = 16667;
   PixelSize largest_{};  // the window's largest size: the desktop's and the output's
 
   bool typed_text_repeats_ = false;  // the key whose text comes next is held down
-  bool close_requested_ = false;
-  int close_status_ = 0;
   bool sdl_up_ = false;
   bool window_manager_full_screen_ = true;
   bool full_screen_ = false;  // without a window manager: the window laid over the display
@@ -235,7 +125,6 @@ bool WindowBackend::Open(const std::string& title, std::string& error) {
   ReadRefreshRate();
   SDL_ShowWindow(window_);
   RestartPace();
-  next_frame_us_ = NowUs();
   return true;
 }
 
@@ -281,18 +170,6 @@ void WindowBackend::Shutdown() {
   sdl_up_ = false;
 }
 
-void WindowBackend::AwaitStopKey(const Surface& surface) {
-  HandleEvents();
-  keys_.Clear();
-  Show(surface, shown_.ChangedRows(surface));
-  while (keys_.Empty() && !close_requested_ && !x11::WindowGone()) {
-    SleepUntil(kNever);
-    HandleEvents();
-    if (redraw_) Show(surface, shown_.ChangedRows(surface));
-  }
-  keys_.Clear();
-}
-
 void WindowBackend::End(int status, const Surface&) {
   Shutdown();
   throw ProgramEnd{status};
@@ -305,46 +182,34 @@ std::int64_t WindowBackend::NowUs() {
 }
 
 void WindowBackend::PumpEvents() {
-  HandleEvents();
-  EndIfClosed();
-}
-
-void WindowBackend::HandleEvents() {
   SDL_PumpEvents();
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
     HandleEvent(event);
+  if (x11::WindowGone()) Closed();
 }
 
-void WindowBackend::SleepUntil(std::int64_t until_us) {
+void WindowBackend::SleepMs(int ms) {
   SDL_Event event;
-  if (until_us == kNever) {
-    if (SDL_WaitEvent(&event)) HandleEvent(event);
-    return;
-  }
-  const std::int64_t left = until_us - NowUs();
-  if (left <= 0) return;
-  // Whole milliseconds, rounded up: the delays keep their pace from their deadlines, so waking
-  // a little late costs nothing, and waking early would only mean waking twice.
-  const std::int64_t ms = (left + 999) / 1000;
-  if (SDL_WaitEventTimeout(&event, int(std::min<std::int64_t>(ms, INT_MAX)))) HandleEvent(event);
+  if (ms == kUntilNews ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, ms))
+    HandleEvent(event);
 }
 
 void WindowBackend::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      close_requested_ = true;
+      Closed();
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-          close_requested_ = true;
+          Closed();
           break;
         case SDL_WINDOWEVENT_MOVED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
           ReadRefreshRate();
           ReadLimits();
-          redraw_ = true;
+          Repaint();
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           // Made larger than the desktop and the output allow: put back within them.
@@ -352,10 +217,10 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
             SDL_SetWindowSize(window_, std::min(event.window.data1, largest_.width),
                               std::min(event.window.data2, largest_.height));
           }
-          redraw_ = true;
+          Repaint();
           break;
         default:
-          redraw_ = true;
+          Repaint();
           break;
       }
       break;
@@ -377,30 +242,20 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
     case SDL_RENDER_TARGETS_RESET:
       // The enlarged picture is gone with the renderer's targets: enlarge it again.
       if (output_) output_->TargetsLost();
-      redraw_ = true;
+      Repaint();
       break;
     case SDL_RENDER_DEVICE_RESET:
       // Every texture is gone with the graphics device.
       if (!output_->Restore()) {
         WriteToStream(stderr, Say(Message::kLostPicture, {{"reason", SDL_GetError()}}) + "\n");
-        close_requested_ = true;
-        close_status_ = 1;
+        Closed(1);
       }
       shown_.Forget();
-      redraw_ = true;
+      Repaint();
       break;
     default:
       break;
   }
-}
-
-void WindowBackend::QueueKey(std::string key, bool repeat) {
-  if (probe) probe->KeyArrived();
-  keys_.Add(std::move(key), repeat);
-}
-
-void WindowBackend::EndIfClosed() {
-  if (close_requested_ || x11::WindowGone()) End(close_status_, shown_.Picture());
 }
 
 void WindowBackend::ToggleFullScreen() {
@@ -427,16 +282,16 @@ void WindowBackend::ToggleFullScreen() {
     full_screen_ = false;
   }
   SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
-  redraw_ = true;
+  Repaint();
 }
 
 void WindowBackend::ReadRefreshRate() {
-  int hz = 60;
+  int hz = 0;
   SDL_DisplayMode mode;
   const int display = SDL_GetWindowDisplayIndex(window_);
   if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
     hz = mode.refresh_rate;
-  frame_interval_us_ = 1000000 / hz;
+  SetRefreshRate(hz);
 }
 
 // The window is never larger than the desktop (all its displays together) nor than what the
@@ -466,25 +321,9 @@ bool WindowBackend::WithinLimits() {
          out.height <= largest_.height * 2;
 }
 
-std::int64_t WindowBackend::ShowIfDue(const Surface& surface, std::int64_t now_us) {
-  const Rows changed = shown_.ChangedRows(surface);
-  if (changed.none() && !redraw_) return kNever;
-  if (now_us < next_frame_us_) return next_frame_us_;
-  if (!Show(surface, changed)) return kNever;  // the window's new size brings a redraw
-  // Frames keep to the display's refresh while the picture keeps changing; after a pause the
-  // next change is shown at once.
-  next_frame_us_ = now_us - next_frame_us_ < frame_interval_us_
-                       ? next_frame_us_ + frame_interval_us_
-                       : now_us + frame_interval_us_;
-  return kNever;
-}
-
-bool WindowBackend::Show(const Surface& surface, const Rows& changed) {
+bool WindowBackend::Present(const Surface& surface, const PictureRows& changed, bool whole) {
   if (!WithinLimits()) return false;
-  output_->Present(surface, changed, redraw_);
-  if (probe) probe->FramePresented(redraw_ ? kScreenHeight : int(changed.count()));
-  if (changed.any()) shown_.Remember(surface);
-  redraw_ = false;
+  output_->Present(surface, changed, whole);
   return true;
 }
 
@@ -499,10 +338,6 @@ std::unique_ptr<Backend> OpenWindowBackend(const std::string& title) {
     return nullptr;
   }
   return backend;
-}
-
-void WatchWindow(WindowProbe* watcher) {
-  probe = watcher;
 }
 
 }  // namespace bombdrop

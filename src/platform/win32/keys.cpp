@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "display/codepage.h"
 #include "display/keys.h"
+#include "platform/typed_keys.h"
 
 namespace bombdrop {
 namespace {
@@ -32,12 +32,9 @@ std::string KeyTextForVirtualKey(unsigned virtual_key) {
   return "";
 }
 
-std::optional<char> KeyForTypedCharacter(unsigned utf16_unit) {
-  if (utf16_unit < 0x20 || utf16_unit == 0x7F) return std::nullopt;
+std::optional<char> KeyForTypedUnit(unsigned utf16_unit) {
   if (utf16_unit >= 0xD800 && utf16_unit <= 0xDFFF) return std::nullopt;
-  const auto byte = Cp866FromCodePoint(static_cast<char32_t>(utf16_unit));
-  if (!byte) return std::nullopt;
-  return static_cast<char>(*byte);
+  return KeyForTypedCharacter(static_cast<char32_t>(utf16_unit));
 }
 
 }  // namespace bombdrop

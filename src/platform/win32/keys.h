@@ -14,8 +14,8 @@ namespace bombdrop {
 std::string KeyTextForVirtualKey(unsigned virtual_key);
 
 // A typed character (one UTF-16 unit of a character message) as the program's code page 866
-// byte; nothing for control characters (their keys come by key code), halves of surrogate pairs
-// and characters outside code page 866.
-std::optional<char> KeyForTypedCharacter(unsigned utf16_unit);
+// byte, as KeyForTypedCharacter gives it; nothing for halves of surrogate pairs, which no code
+// page 866 character has.
+std::optional<char> KeyForTypedUnit(unsigned utf16_unit);
 
 }  // namespace bombdrop

@@ -1,6 +1,6 @@
 // The window back end on Windows: the picture in a window of its own at 4:3, drawn sharp at any
-// size by the program itself, keys from the window's messages, counted delays on the
-// performance counter.
+// size by the program itself, keys from the window's messages, the clock of the performance
+// counter. The pace of its frames and delays is the shared one (paced_window.h).
 #include <windows.h>
 // after windows.h
 #include <timeapi.h>
@@ -106,7 +106,6 @@ class Win32Backend : public PacedWindow {
   // Opens the window; on failure the reason is in `error`.
   bool Open(const std::string& title, std::string& error);
 
-  void AwaitStopKey(const Surface& surface) override;
   [[noreturn]] void End(int status, const Surface& surface) override;
   void SetCaption(const std::string& caption) override {
     if (window_) SetWindowTextW(window_, WideText(caption).c_str());
@@ -118,20 +117,16 @@ class Win32Backend : public PacedWindow {
 
   // The performance counter in µs.
   std::int64_t NowUs() override;
-  // Sleeps until the performance counter reaches `until_us`, or a message arrives.
-  void SleepUntil(std::int64_t until_us) override;
+  // Sleeps `ms`, or until a message arrives.
+  void SleepMs(int ms) override;
   void PumpEvents() override;
-  // Shows the picture if it changed and its frame is due.
-  std::int64_t ShowIfDue(const Surface& surface, std::int64_t now_us) override;
+  bool Present(const Surface& surface, const PictureRows& changed, bool whole) override;
 
-  void PumpMessages();
-  void QueueKey(std::string key, bool repeat);
-  void EndIfClosed();
   void ToggleFullScreen();
   void ReadRefreshRate();
   void Shutdown();
-  void Show(const Surface& surface);
-  void Paint(HDC dc);
+  // Paints `picture` (null: none yet) into the window.
+  void Paint(HDC dc, const Surface* picture);
 
   HWND window_ = nullptr;
   HANDLE timer_ = nullptr;
@@ -141,17 +136,10 @@ class Win32Backend : public PacedWindow {
   PictureScaler scaler_;
   std::vector<std::uint32_t> scaled_;  // the picture at the size of scaled_rect_
   PixelRect scaled_rect_;
-  PictureRows unscaled_;  // rows of shown_ that scaled_ does not show yet
-
-  bool redraw_ = true;              // the window needs painting even if the picture did not change
-  std::int64_t next_frame_us_ = 0;  // the earliest moment for the next frame
-  std::int64_t frame_interval_us_ = 16667;
-  std::int64_t show_cost_us_ = 0;  // how long showing a frame takes here, smoothed
+  PictureRows unscaled_;  // rows of the picture that scaled_ does not show yet
 
   bool full_screen_ = false;
   WINDOWPLACEMENT placement_{};
-
-  bool close_requested_ = false;
 };
 
 bool Win32Backend::Open(const std::string& title, std::string& error) {
@@ -213,7 +201,6 @@ bool Win32Backend::Open(const std::string& title, std::string& error) {
   console_window.store(window_);
   SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
   RestartPace();
-  next_frame_us_ = NowUs();
   return true;
 }
 
@@ -239,36 +226,17 @@ std::int64_t Win32Backend::NowUs() {
   return ticks / frequency_ * 1000000 + ticks % frequency_ * 1000000 / frequency_;
 }
 
-void Win32Backend::SleepUntil(std::int64_t until_us) {
-  if (until_us == kNever) {
+void Win32Backend::SleepMs(int ms) {
+  if (ms == kUntilNews) {
     MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     return;
   }
-  const std::int64_t left = until_us - NowUs();
-  if (left <= 0) return;
   // The timer counts in 100 ns units; negative means from now.
   LARGE_INTEGER due;
-  due.QuadPart = -left * 10;
+  due.QuadPart = -std::int64_t(ms) * 10000;
   if (!SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE)) return;
   MsgWaitForMultipleObjectsEx(1, &timer_, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   CancelWaitableTimer(timer_);
-}
-
-void Win32Backend::PumpEvents() {
-  PumpMessages();
-  EndIfClosed();
-}
-
-void Win32Backend::AwaitStopKey(const Surface& surface) {
-  PumpMessages();
-  keys_.Clear();
-  Show(surface);
-  while (keys_.Empty() && !close_requested_) {
-    SleepUntil(NowUs() + 100000);
-    PumpMessages();
-    if (redraw_) Show(surface);
-  }
-  keys_.Clear();
 }
 
 void Win32Backend::End(int status, const Surface&) {
@@ -276,24 +244,16 @@ void Win32Backend::End(int status, const Surface&) {
   throw ProgramEnd{status};
 }
 
-void Win32Backend::PumpMessages() {
+void Win32Backend::PumpEvents() {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
-      close_requested_ = true;
+      Closed();
       continue;
     }
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-}
-
-void Win32Backend::QueueKey(std::string key, bool repeat) {
-  keys_.Add(std::move(key), repeat);
-}
-
-void Win32Backend::EndIfClosed() {
-  if (close_requested_) End(0, shown_.Picture());
 }
 
 LRESULT CALLBACK Win32Backend::WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -310,10 +270,10 @@ LRESULT Win32Backend::Handle(UINT message, WPARAM w, LPARAM l) {
   const bool repeat = (l & (1 << 30)) != 0;  // the key was down already
   switch (message) {
     case WM_CLOSE:
-      close_requested_ = true;  // the window goes when the program ends, at its next look
+      Closed();  // the window goes when the program ends, at its next look
       return 0;
     case WM_DESTROY:
-      close_requested_ = true;
+      Closed();
       return 0;
     case WM_KEYDOWN:
       if (std::string key = KeyTextForVirtualKey(static_cast<unsigned>(w)); !key.empty())
@@ -338,7 +298,7 @@ LRESULT Win32Backend::Handle(UINT message, WPARAM w, LPARAM l) {
       if ((w & 0xFFF0) == SC_KEYMENU && l == 0) return 0;
       break;
     case WM_CHAR:
-      if (const auto key = KeyForTypedCharacter(static_cast<unsigned>(w)))
+      if (const auto key = KeyForTypedUnit(static_cast<unsigned>(w)))
         QueueKey(std::string(1, *key), repeat);
       return 0;
     case WM_ERASEBKGND:
@@ -346,17 +306,17 @@ LRESULT Win32Backend::Handle(UINT message, WPARAM w, LPARAM l) {
     case WM_PAINT: {
       PAINTSTRUCT paint;
       const HDC dc = BeginPaint(window_, &paint);
-      Paint(dc);
+      Paint(dc, shown_.Valid() ? &shown_.Picture() : nullptr);
       EndPaint(window_, &paint);
       return 0;
     }
     case WM_SIZE:
-      redraw_ = true;
+      Repaint();
       return 0;
     case WM_MOVE:
     case WM_DISPLAYCHANGE:
       ReadRefreshRate();
-      redraw_ = true;
+      Repaint();
       return 0;
     case WM_DPICHANGED: {
       // Moved to a screen of another scale: take the size the system suggests for it.
@@ -364,7 +324,7 @@ LRESULT Win32Backend::Handle(UINT message, WPARAM w, LPARAM l) {
       SetWindowPos(window_, nullptr, suggested->left, suggested->top,
                    suggested->right - suggested->left, suggested->bottom - suggested->top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
-      redraw_ = true;
+      Repaint();
       return 0;
     }
     case WM_GETMINMAXINFO: {
@@ -407,7 +367,7 @@ void Win32Backend::ToggleFullScreen() {
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
     full_screen_ = false;
   }
-  redraw_ = true;
+  Repaint();
 }
 
 void Win32Backend::ReadRefreshRate() {
@@ -416,39 +376,25 @@ void Win32Backend::ReadRefreshRate() {
     hz = GetDeviceCaps(dc, VREFRESH);
     ReleaseDC(window_, dc);
   }
-  if (hz <= 1) hz = 60;  // 0 and 1 stand for the hardware's default
-  frame_interval_us_ = 1000000 / hz;
+  SetRefreshRate(hz);  // 0 and 1 stand for the hardware's default
 }
 
-std::int64_t Win32Backend::ShowIfDue(const Surface& surface, std::int64_t now_us) {
-  if (!redraw_ && shown_.Same(surface)) return kNever;
-  if (now_us < next_frame_us_) return next_frame_us_;
-  Show(surface);
-  show_cost_us_ = (show_cost_us_ * 3 + (NowUs() - now_us)) / 4;
-  // Where a frame is dear, fewer frames keep it from eating into the delays: showing takes at
-  // most a third of the time, and the animation keeps its pace. After a pause the next change is
-  // shown at once.
-  next_frame_us_ = now_us + std::max(frame_interval_us_, show_cost_us_ * 3);
-  return kNever;
-}
-
-void Win32Backend::Show(const Surface& surface) {
-  unscaled_ |= shown_.ChangedRows(surface);
-  if (unscaled_.any()) shown_.Remember(surface);
+bool Win32Backend::Present(const Surface& surface, const PictureRows& changed, bool) {
+  unscaled_ |= changed;
   if (const HDC dc = GetDC(window_)) {
-    Paint(dc);
+    Paint(dc, &surface);
     ReleaseDC(window_, dc);
   }
   ValidateRect(window_, nullptr);
-  redraw_ = false;
+  return true;
 }
 
-void Win32Backend::Paint(HDC dc) {
+void Win32Backend::Paint(HDC dc, const Surface* picture) {
   RECT client;
   GetClientRect(window_, &client);
   const PixelRect rect = PictureRect(client.right, client.bottom);
   const auto black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-  if (rect.width <= 0 || !shown_.Valid()) {
+  if (rect.width <= 0 || !picture) {
     FillRect(dc, &client, black);
     return;
   }
@@ -468,7 +414,7 @@ void Win32Backend::Paint(HDC dc) {
     scaled_rect_ = rect;
   }
   if (resized || unscaled_.any()) {
-    scaler_.WriteRows(scaler_.MixRows(shown_.Picture(), unscaled_), scaled_.data(), rect.width * 4);
+    scaler_.WriteRows(scaler_.MixRows(*picture, unscaled_), scaled_.data(), rect.width * 4);
     unscaled_.reset();
   }
   // Drawn pixel for pixel: the picture is at its size already, GDI only copies it.

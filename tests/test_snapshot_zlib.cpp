@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../snapshot_sizes.h"
+#include "snapshot_sizes.h"
 #include "platform/headless/snapshot.h"
 #include "platform/headless/snapshot_zlib.h"
 #include "replay_run.h"
