@@ -287,6 +287,27 @@ TEST(Messages, EachIsWrittenInEveryLanguageWithTheSamePlaceholders) {
   SetMessageLanguage(Language::kEn);
 }
 
+// A usage text is read in a terminal: in every language its lines stay within the width of the
+// longest English or Russian one, 91 characters.
+TEST(Messages, TheUsagesLinesFitATerminalInEveryLanguage) {
+  constexpr std::size_t kWidest = 91;
+  for (std::size_t i = 0; i < kMessageCount; ++i) {
+    for (std::size_t l = 0; l < kLanguageCount; ++l) {
+      const std::string_view text = MessageText(static_cast<Message>(i), static_cast<Language>(l));
+      if (text.find('\n') == std::string_view::npos) continue;
+      std::size_t characters = 0;
+      for (const char c : text) {
+        if (c == '\n') {
+          characters = 0;
+        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++characters > kWidest) {
+          ADD_FAILURE() << LanguageCode(static_cast<Language>(l)) << ": " << text;
+          break;
+        }
+      }
+    }
+  }
+}
+
 // The common reasons of a failure are said in the messages' language; in English as the C library
 // words them, so that nothing changes for an English reader; a rare one keeps the C library's.
 TEST(Messages, TheSystemsReasonsAreInTheMessagesLanguage) {
