@@ -308,13 +308,16 @@ TEST(Messages, TheUsagesLinesFitATerminalInEveryLanguage) {
   }
 }
 
-// The common reasons of a failure are said in the messages' language; in English as the C library
-// words them, so that nothing changes for an English reader; a rare one keeps the C library's.
+// The common reasons of a failure are said in the messages' language; in English as the GNU C
+// library words them, so that nothing changes for an English reader; a rare one keeps the C
+// library's.
 TEST(Messages, TheSystemsReasonsAreInTheMessagesLanguage) {
   const int common[] = {ENOENT, EACCES, ENOSPC, EROFS, EISDIR, ENOTDIR, EPIPE, EADDRINUSE};
   for (const int error : common) {
     SetMessageLanguage(Language::kEn);
+#ifndef _WIN32  // Windows' C library words some of them otherwise, or not at all
     EXPECT_EQ(SystemReason(error), std::strerror(error));
+#endif
     for (const Language language : {Language::kRu, Language::kUk, Language::kBe}) {
       SetMessageLanguage(language);
       const std::string reason = SystemReason(error);
