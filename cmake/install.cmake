@@ -33,6 +33,12 @@ if(BOMBDROP_TESTS)
   target_link_libraries(bombdrop-hit-ranges PRIVATE bombdrop_replay_run)
   add_test(NAME guide_hit_ranges
            COMMAND bombdrop-hit-ranges --check "${CMAKE_SOURCE_DIR}/README.ru.md")
+  # The manual pages: read by groff without a warning, an item for every option of a synopsis.
+  file(GLOB man_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/packaging/man/*.1.in"
+       "${CMAKE_SOURCE_DIR}/packaging/man/ru/*.1.in")
+  add_test(NAME man_pages COMMAND sh "${CMAKE_SOURCE_DIR}/tests/package/man_pages.sh"
+                                  ${man_sources})
+  set_tests_properties(man_pages PROPERTIES SKIP_RETURN_CODE 77)
 endif()
 
 if(NOT WIN32)

@@ -93,8 +93,9 @@ endif()
 
 # What the Windows archive holds, in its one folder (scripts/windows installs it there and packs
 # it with scripts/zipdir): the program, the class server with the page it serves, the replay runner in a folder of its own where a pupil
-# will not take it for the program, a note on how to start it (UTF-8 with a byte order mark and
-# CRLF line ends, as Notepad reads it right), the licence with the word on the source, and the
+# will not take it for the program, a starter for each of the other languages, a note in each
+# language on how to start it (UTF-8 with a byte order mark and CRLF line ends, as Notepad reads
+# it right), the licence with the word on the source, and the
 # teachers' guide.
 install(TARGETS bombdrop bombdrop-class RUNTIME DESTINATION .)
 install(TARGETS bombdrop-replay RUNTIME DESTINATION replay)
@@ -104,10 +105,30 @@ if(BOMBDROP_PAGE_HTML)
 endif()
 set(BOMBDROP_NOTES_DIR "${CMAKE_BINARY_DIR}/notes")
 string(ASCII 239 187 191 utf8_bom)
-file(READ "packaging/windows/Прочтите.txt" notes)
-string(REPLACE "@VERSION@" "${PROJECT_VERSION}" notes "${notes}")
-string(REPLACE "\n" "\r\n" notes "${notes}")
-file(WRITE "${BOMBDROP_NOTES_DIR}/Прочтите.txt" "${utf8_bom}${notes}")
+# The notes, one in each language, each named in its language.
+set(BOMBDROP_NOTES "Прочтите.txt" "Прочитайте.txt" "Прачытайце.txt" "Read me.txt")
+foreach(name IN LISTS BOMBDROP_NOTES)
+  file(READ "packaging/windows/${name}" notes)
+  string(REPLACE "@VERSION@" "${PROJECT_VERSION}" notes "${notes}")
+  string(REPLACE "\n" "\r\n" notes "${notes}")
+  file(WRITE "${BOMBDROP_NOTES_DIR}/${name}" "${utf8_bom}${notes}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               "${CMAKE_SOURCE_DIR}/packaging/windows/${name}")
+  install(FILES "${BOMBDROP_NOTES_DIR}/${name}" DESTINATION .)
+endforeach()
+# A starter for each language but Russian, which bombdrop.exe starts by itself: a double click
+# opens the program in that language, for a teacher who never types a command line. Each is named
+# in its language; its text is plain ASCII, which cmd reads in any code page, and its console
+# closes at once (start does not wait for the program).
+set(BOMBDROP_STARTERS "uk=Завдання 5 українською" "be=Заданне 5 па-беларуску"
+                      "en=Task 5 in English")
+foreach(starter IN LISTS BOMBDROP_STARTERS)
+  string(REGEX REPLACE "=.*" "" code "${starter}")
+  string(REGEX REPLACE "^[^=]*=" "" name "${starter}")
+  file(WRITE "${BOMBDROP_NOTES_DIR}/${name}.cmd"
+       "@start \"\" \"%~dp0bombdrop.exe\" --language ${code}\r\n")
+  install(FILES "${BOMBDROP_NOTES_DIR}/${name}.cmd" DESTINATION .)
+endforeach()
 set(BOMBDROP_GPL_TEXT "/usr/share/common-licenses/GPL-2" CACHE FILEPATH
     "The text of the GNU General Public License, version 2")
 file(READ "packaging/windows/LICENSE.txt" licence)
@@ -117,8 +138,6 @@ string(REPLACE "\n" "\r\n" licence "${licence}\n${gpl}")
 file(WRITE "${BOMBDROP_NOTES_DIR}/LICENSE.txt" "${licence}")
 # Read here, not at build time: an edit to them configures again.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             "${CMAKE_SOURCE_DIR}/packaging/windows/Прочтите.txt"
              "${CMAKE_SOURCE_DIR}/packaging/windows/LICENSE.txt" "${BOMBDROP_GPL_TEXT}")
-install(FILES "${BOMBDROP_NOTES_DIR}/Прочтите.txt" "${BOMBDROP_NOTES_DIR}/LICENSE.txt"
-        DESTINATION .)
+install(FILES "${BOMBDROP_NOTES_DIR}/LICENSE.txt" DESTINATION .)
 install(FILES "${BOMBDROP_GUIDE_HTML}" DESTINATION . RENAME "Руководство для учителя.html")

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -152,32 +154,71 @@ TEST(Languages, TheRetryAnswersAreThoseOfTheLanguagesKeyboard) {
   }
 }
 
-TEST(ProgramOptions, TheLanguageIsOneOfTheFourAsWritten) {
+// A language's code is taken in capitals too ("EN" can mean nothing else); anything else that is
+// not exactly a code is refused, with the codes named.
+TEST(ProgramOptions, TheLanguageIsOneOfTheFourInAnyCase) {
   struct Case {
     const char* text;
-    bool taken;
+    const char* code;  // the language taken, or null: refused
   };
   for (const Case& c :
-       {Case{"ru", true}, Case{"uk", true}, Case{"be", true}, Case{"en", true}, Case{"", false},
-        Case{"RU", false}, Case{"En", false}, Case{"de", false}, Case{"ru ", false},
-        Case{" ru", false}, Case{"ru_RU", false}, Case{"en-GB", false}, Case{"rus", false},
-        Case{"r", false}, Case{"uk\n", false},
-        Case{"ruuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuu", false}}) {
-    EXPECT_EQ(LanguageFromText(c.text).has_value(), c.taken) << '"' << c.text << '"';
+       {Case{"ru", "ru"},           Case{"uk", "uk"},
+        Case{"be", "be"},           Case{"en", "en"},
+        Case{"RU", "ru"},           Case{"En", "en"},
+        Case{"uK", "uk"},           Case{"BE", "be"},
+        Case{"", nullptr},          Case{"de", nullptr},
+        Case{"ru ", nullptr},       Case{" ru", nullptr},
+        Case{"ru_RU", nullptr},     Case{"en-GB", nullptr},
+        Case{"rus", nullptr},       Case{"r", nullptr},
+        Case{"uk\n", nullptr},      Case{"=en", nullptr},
+        Case{"\xd0\xb5n", nullptr}, Case{"ruuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuuu", nullptr}}) {
+    EXPECT_EQ(LanguageFromText(c.text).has_value(), c.code != nullptr) << '"' << c.text << '"';
     ProgramOptions options;
     std::string refusal;
     const std::vector<std::string> args = {"--language", c.text};
     EXPECT_EQ(TakeProgramOption(args, 0, options, refusal),
-              c.taken ? OptionTaken::kTaken : OptionTaken::kRefused)
+              c.code ? OptionTaken::kTaken : OptionTaken::kRefused)
         << c.text;
-    if (c.taken) {
-      EXPECT_EQ(LanguageCode(options.language), c.text);
+    if (c.code) {
+      EXPECT_EQ(LanguageCode(options.language), c.code);
       EXPECT_TRUE(options.language_given);
     } else {
       EXPECT_EQ(refusal.find('\n'), std::string::npos) << refusal;
       EXPECT_NE(refusal.find("unknown language"), std::string::npos) << refusal;
+      EXPECT_NE(refusal.find("give ru, uk, be or en"), std::string::npos) << refusal;
     }
   }
+}
+
+// "--NAME=VALUE" is the option and its value, for the options that take one; a value given after
+// its option stays whole, and an argument that only looks like one is left to be refused.
+TEST(ProgramOptions, AValueAfterAnEqualsSignIsTheOptionsValue) {
+  using Args = std::vector<std::string>;
+  struct Case {
+    Args given;
+    Args apart;
+  };
+  for (const Case& c : {
+           Case{{"--language=en"}, {"--language", "en"}},
+           Case{{"--variant=7", "--class=http://a:1"}, {"--variant", "7", "--class", "http://a:1"}},
+           Case{{"--language="}, {"--language", ""}},
+           Case{{"--language=a=b"}, {"--language", "a=b"}},
+           Case{{"--out=x"}, {"--out", "x"}},  // the caller's own option
+           Case{{"--keys", "--language=en"}, {"--keys", "--language=en"}},
+           Case{{"--language", "--variant=7"}, {"--language", "--variant=7"}},
+           Case{{"--help=x"}, {"--help=x"}},
+           Case{{"-language=en"}, {"-language=en"}},
+           Case{{"--bogus=1", "="}, {"--bogus=1", "="}},
+           Case{{"--language"}, {"--language"}},
+       }) {
+    EXPECT_EQ(OptionValuesApart(c.given, {"--keys", "--out"}), c.apart) << c.given.front();
+  }
+  // Apart, the value is refused as given on its own.
+  ProgramOptions options;
+  std::string refusal;
+  EXPECT_EQ(TakeProgramOption(OptionValuesApart({"--language="}), 0, options, refusal),
+            OptionTaken::kRefused);
+  EXPECT_NE(refusal.find("unknown language \"\""), std::string::npos) << refusal;
 }
 
 TEST(ProgramOptions, TheTitleIsInTheLanguage) {
@@ -187,52 +228,107 @@ TEST(ProgramOptions, TheTitleIsInTheLanguage) {
 }
 
 // The messages follow the locale as the C library reads it: LC_ALL over LC_MESSAGES over LANG,
-// an empty one as not set; Russian only for a Russian locale.
+// an empty one as not set; the locale's language where it is one of the program's, else English.
 TEST(Messages, TheSystemsLanguageIsTheLocalesFirstSetVariable) {
   struct Case {
     const char* lc_all;
     const char* lc_messages;
     const char* lang;
-    MessageLanguage language;
+    Language language;
   };
-  const auto ru = MessageLanguage::kRussian, en = MessageLanguage::kEnglish;
+  const auto ru = Language::kRu, uk = Language::kUk, be = Language::kBe, en = Language::kEn;
   for (const Case& c :
        {Case{nullptr, nullptr, nullptr, en}, Case{nullptr, nullptr, "ru_RU.UTF-8", ru},
         Case{"", "", "ru_UA.UTF-8", ru}, Case{"C", nullptr, "ru_RU.UTF-8", en},
         Case{nullptr, "en_US.UTF-8", "ru_RU.UTF-8", en},
-        Case{"ru_RU.KOI8-R", "en_US.UTF-8", nullptr, ru}, Case{nullptr, nullptr, "uk_UA.UTF-8", en},
-        Case{nullptr, nullptr, "C.UTF-8", en}, Case{nullptr, nullptr, "be_BY.UTF-8", en},
-        Case{nullptr, nullptr, "r", en}}) {
+        Case{"ru_RU.KOI8-R", "en_US.UTF-8", nullptr, ru}, Case{nullptr, nullptr, "uk_UA.UTF-8", uk},
+        Case{nullptr, nullptr, "be_BY.UTF-8", be}, Case{nullptr, nullptr, "be_BY@latin", be},
+        Case{nullptr, "uk", "ru_RU.UTF-8", uk}, Case{"be_BY.CP1251", "uk_UA.UTF-8", nullptr, be},
+        Case{nullptr, nullptr, "C.UTF-8", en}, Case{nullptr, nullptr, "POSIX", en},
+        Case{nullptr, nullptr, "r", en}, Case{nullptr, nullptr, "ukr_UA", en},
+        Case{nullptr, nullptr, "bem_ZM.UTF-8", en}, Case{nullptr, nullptr, "de_DE.UTF-8", en}}) {
     EXPECT_EQ(MessageLanguageOfLocale(c.lc_all, c.lc_messages, c.lang), c.language)
         << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_messages ? c.lc_messages : "-") << " "
         << (c.lang ? c.lang : "-");
   }
-  EXPECT_EQ(MessageLanguageFor(Language::kRu), ru);
-  for (const Language language : {Language::kUk, Language::kBe, Language::kEn})
-    EXPECT_EQ(MessageLanguageFor(language), en);
 }
 
-// Every message is written in both languages with the same placeholders, in any order.
-TEST(Messages, EachIsWrittenInBothWithTheSamePlaceholders) {
-  const auto placeholders = [](std::string_view text) {
-    std::vector<std::string> names;
-    for (std::size_t at = text.find('{'); at != std::string_view::npos; at = text.find('{', at + 1))
-      names.emplace_back(text.substr(at, text.find('}', at) - at + 1));
-    std::sort(names.begin(), names.end());
-    return names;
-  };
+// The names in braces of a message, sorted: the values it is given.
+std::vector<std::string> Placeholders(std::string_view text) {
+  std::vector<std::string> names;
+  for (std::size_t at = text.find('{'); at != std::string_view::npos; at = text.find('{', at + 1))
+    names.emplace_back(text.substr(at, text.find('}', at) - at + 1));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Every message is written in every language, with the English one's placeholders, in any order.
+TEST(Messages, EachIsWrittenInEveryLanguageWithTheSamePlaceholders) {
   for (std::size_t i = 0; i < kMessageCount; ++i) {
     const auto message = static_cast<Message>(i);
-    const std::string_view english = MessageText(message, MessageLanguage::kEnglish);
-    const std::string_view russian = MessageText(message, MessageLanguage::kRussian);
+    const std::string_view english = MessageText(message, Language::kEn);
     EXPECT_FALSE(english.empty()) << i;
-    EXPECT_NE(english, russian) << i;
-    EXPECT_EQ(placeholders(english), placeholders(russian)) << english;
+    for (std::size_t l = 0; l < kLanguageCount; ++l) {
+      const auto language = static_cast<Language>(l);
+      if (language == Language::kEn) continue;
+      const std::string_view text = MessageText(message, language);
+      EXPECT_FALSE(text.empty()) << LanguageCode(language) << " " << english;
+      EXPECT_NE(text, english) << LanguageCode(language);
+      EXPECT_EQ(Placeholders(text), Placeholders(english)) << LanguageCode(language) << " " << text;
+    }
   }
-  SetMessageLanguage(MessageLanguage::kRussian);
-  EXPECT_EQ(Say(Message::kNoValue, {{"option", "--out"}}), "нет значения после --out");
-  SetMessageLanguage(MessageLanguage::kEnglish);
-  EXPECT_EQ(Say(Message::kNoValue, {{"option", "--out"}}), "no value after --out");
+  for (const auto& [language, said] : {std::pair{Language::kRu, "нет значения после --out"},
+                                       std::pair{Language::kUk, "немає значення після --out"},
+                                       std::pair{Language::kBe, "няма значэння пасля --out"},
+                                       std::pair{Language::kEn, "no value after --out"}}) {
+    SetMessageLanguage(language);
+    EXPECT_EQ(Say(Message::kNoValue, {{"option", "--out"}}), said);
+  }
+  SetMessageLanguage(Language::kEn);
+}
+
+// A usage text is read in a terminal: in every language its lines stay within the width of the
+// longest English or Russian one, 91 characters.
+TEST(Messages, TheUsagesLinesFitATerminalInEveryLanguage) {
+  constexpr std::size_t kWidest = 91;
+  for (std::size_t i = 0; i < kMessageCount; ++i) {
+    for (std::size_t l = 0; l < kLanguageCount; ++l) {
+      const std::string_view text = MessageText(static_cast<Message>(i), static_cast<Language>(l));
+      if (text.find('\n') == std::string_view::npos) continue;
+      std::size_t characters = 0;
+      for (const char c : text) {
+        if (c == '\n') {
+          characters = 0;
+        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++characters > kWidest) {
+          ADD_FAILURE() << LanguageCode(static_cast<Language>(l)) << ": " << text;
+          break;
+        }
+      }
+    }
+  }
+}
+
+// The common reasons of a failure are said in the messages' language; in English as the GNU C
+// library words them, so that nothing changes for an English reader; a rare one keeps the C
+// library's.
+TEST(Messages, TheSystemsReasonsAreInTheMessagesLanguage) {
+  const int common[] = {ENOENT, EACCES, ENOSPC, EROFS, EISDIR, ENOTDIR, EPIPE, EADDRINUSE};
+  for (const int error : common) {
+    SetMessageLanguage(Language::kEn);
+#ifndef _WIN32  // Windows' C library words some of them otherwise, or not at all
+    EXPECT_EQ(SystemReason(error), std::strerror(error));
+#endif
+    for (const Language language : {Language::kRu, Language::kUk, Language::kBe}) {
+      SetMessageLanguage(language);
+      const std::string reason = SystemReason(error);
+      EXPECT_FALSE(reason.empty());
+      EXPECT_NE(reason, std::strerror(error)) << LanguageCode(language);
+    }
+  }
+  SetMessageLanguage(Language::kUk);
+  EXPECT_EQ(SystemReason(ENOENT), "немає такого файлу або теки");
+  EXPECT_EQ(SystemReason(EXDEV), std::strerror(EXDEV));
+  SetMessageLanguage(Language::kEn);
 }
 
 }  // namespace

@@ -420,9 +420,9 @@ TEST_F(HostileRun, VariantsOutsideTheRangeAreRefused) {
 // system's locale is.
 TEST_F(HostileRun, LanguagesThatAreNoneAreRefused) {
   const std::string run = "--keys 'space snap:title' --out out ";
-  for (const char* value :
-       {"''", "RU", "de", "ru_RU", "' ru'", "en-GB", "ukr", "rururururururururu"})
+  for (const char* value : {"''", "de", "ru_RU", "' ru'", "en-GB", "ukr", "rururururururururu"})
     ExpectRefused(run + "--language " + value, "unknown language");
+  ExpectRefused(run + "--language=de", "unknown language \"de\"");
   ExpectRefused("--language xx " + run, "unknown language \"xx\": give ru, uk, be or en");
   ExpectRefused(run + "--language", "no value after --language");
   ExpectRefused(run + "--language ru --variant 1000", "вариант — целое число от 0 до 999");
@@ -435,6 +435,37 @@ TEST_F(HostileRun, LanguagesThatAreNoneAreRefused) {
   const Run taken = Replay(run + "--language be");
   EXPECT_EQ(taken.status, 0) << taken.err;
   EXPECT_TRUE(fs::exists(dir_ / "out" / "title.png"));
+}
+
+// The messages in each language, chosen by --language in any of its spellings or by the locale;
+// --language wins over the locale, and a refused one leaves the locale's.
+TEST_F(HostileRun, TheMessagesAreInTheLanguageAskedFor) {
+  struct Case {
+    std::string arguments;
+    std::string environment;
+    std::string said;
+  };
+  const std::vector<Case> cases = {
+      {"--language uk --bogus", "", "невідомий аргумент '--bogus' (довідка: bombdrop-replay"},
+      {"--language=be --bogus", "", "невядомы аргумент '--bogus' (даведка: bombdrop-replay"},
+      {"--language EN --bogus", "LC_ALL=ru_RU.UTF-8", "unknown argument '--bogus'"},
+      {"--language=Ru --bogus", "", "неизвестный аргумент '--bogus'"},
+      {"--bogus", "LC_ALL= LANG=uk_UA.UTF-8", "невідомий аргумент"},
+      {"--bogus", "LC_ALL= LC_MESSAGES=be_BY.UTF-8 LANG=C", "невядомы аргумент"},
+      {"--language xx", "LC_ALL=be_BY.UTF-8", "невядомая мова \"xx\": пазначце ru, uk, be або en"},
+      {"--keys space --language", "LC_ALL=uk_UA.UTF-8",
+       "немає значення після --language: вкажіть ru, uk, be або en (довідка"},
+      {"--script missing.keys", "LC_ALL=uk_UA.UTF-8",
+       "не вдається прочитати сценарій 'missing.keys': його не вдається відкрити (немає такого "
+       "файлу або теки)"},
+      {"--keys space --out missing", "LC_ALL=be_BY.UTF-8",
+       "папку 'missing': няма такога файла або папкі"},
+  };
+  for (const Case& c : cases) {
+    const Run run = Replay(c.arguments, c.environment);
+    EXPECT_EQ(run.status, 2) << c.arguments;
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << c.arguments << ": " << run.err;
+  }
 }
 
 // Each hostile input with the status it must end with and the words its one line must hold: the

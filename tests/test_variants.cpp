@@ -143,7 +143,7 @@ TEST(ProgramOptions, TakesItsOwnAndLeavesTheRest) {
   EXPECT_EQ(TakeProgramOption(args, 2, options, refusal), OptionTaken::kTaken);
   EXPECT_EQ(options.variant, 12);
   EXPECT_EQ(TakeProgramOption(args, 4, options, refusal), OptionTaken::kRefused);
-  EXPECT_EQ(refusal, "no value after --variant (a whole number from 0 to 999)");
+  EXPECT_EQ(refusal, "no value after --variant: give a whole number from 0 to 999");
   EXPECT_EQ(options.variant, 12);
 }
 

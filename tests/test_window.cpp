@@ -257,11 +257,11 @@ TEST(WindowOpen, NoAnswerMessageNamesTheDisplayEscapedAndTheTime) {
 
 // In Russian, the same parts put together in Russian words.
 TEST(WindowOpen, DisplayMessagesInRussian) {
-  SetMessageLanguage(MessageLanguage::kRussian);
+  SetMessageLanguage(Language::kRu);
   const std::string not_set = NoDisplayMessage(nullptr, nullptr);
   const std::string both = NoDisplayMessage("host:0.0", "wayland-1");
   const std::string no_answer = NoAnswerMessage(nullptr, nullptr, 5);
-  SetMessageLanguage(MessageLanguage::kEnglish);
+  SetMessageLanguage(Language::kEn);
   constexpr std::string_view how =
       "; запустите bombdrop из сеанса рабочего стола или укажите в DISPLAY работающий X-сервер";
   EXPECT_EQ(not_set,

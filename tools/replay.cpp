@@ -52,7 +52,7 @@ std::string ReadFailureText(bombdrop::ReadFailure failure) {
 // of the program, as for any program whose output was lost.
 int Printed(bool written) {
   if (written && std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
-  const std::string reason = std::strerror(errno);
+  const std::string reason = bombdrop::SystemReason(errno);
   bombdrop::WriteToStream(stderr,
                           bombdrop::Say(bombdrop::Message::kCannotWriteOutput,
                                         {{"program", "bombdrop-replay"}, {"reason", reason}}) +
@@ -60,8 +60,10 @@ int Printed(bool written) {
   return 1;
 }
 
-int Run(const std::vector<std::string>& args) {
+int Run(const std::vector<std::string>& given) {
   using bombdrop::Message, bombdrop::Say;
+  const std::vector<std::string> args =
+      bombdrop::OptionValuesApart(given, {"--keys", "--script", "--out"});
   bombdrop::ChooseMessageLanguage(args);
   std::optional<std::string> keys, script_path;
   std::string folder = ".";

@@ -1,7 +1,6 @@
 // The program: a window, the display drawn into it, the scenario run until it ends the process.
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -35,7 +34,7 @@ std::string Usage() {
 // the program, as for any program whose output was lost.
 int Printed(bool written) {
   if (written && std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
-  const std::string reason = std::strerror(errno);
+  const std::string reason = bombdrop::SystemReason(errno);
   bombdrop::WriteToStream(stderr, bombdrop::Say(bombdrop::Message::kCannotWriteOutput,
                                                 {{"program", "bombdrop"}, {"reason", reason}}) +
                                       "\n");
@@ -51,17 +50,30 @@ int Refuse(const std::string& message) {
 
 int main(int argc, char** argv) {
   using namespace bombdrop;
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = OptionValuesApart({argv + 1, argv + argc});
   ChooseMessageLanguage(args);
   ProgramOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "--version") {
-      // Alone, but for the language it is to be written in (bombdrop --language ru --help).
-      const std::size_t language_at = i == 0 ? 1 : 0;
-      const bool with_language = args.size() == 3 && args[language_at] == "--language" &&
-                                 LanguageFromText(args[language_at + 1]).has_value();
-      if (args.size() > 1 && !with_language) return Refuse(Say(Message::kOneOptionAtATime));
+      // Alone, or with the language it is to be written in (bombdrop --language uk --help): any
+      // other argument beside it is named, so that a mistyped one is not passed over in silence.
+      for (std::size_t j = 0; j < args.size(); ++j) {
+        if (j == i) continue;
+        if (args[j] == "--language") {
+          ProgramOptions language_only;
+          std::string refusal;
+          if (TakeProgramOption(args, j, language_only, refusal) == OptionTaken::kRefused)
+            return Refuse(Say(Message::kSeeHelpWindow, {{"message", refusal}}));
+          ++j;
+          continue;
+        }
+        return Refuse(
+            Say(Message::kSeeHelpWindow,
+                {{"message", Say(Message::kHelpAlone,
+                                 {{"option", arg},
+                                  {"arg", QuotedForMessage(args[j], 41, QuoteStyle::kAscii)}})}}));
+      }
       if (arg == "--help") return Printed(WriteToStream(stdout, Usage()));
       return Printed(WriteToStream(stdout, "bombdrop " BOMBDROP_VERSION "\n"));
     }

@@ -1,5 +1,6 @@
-// What bombdrop-class says on its console, in English or Russian (the messages' language of the
-// other programs, src/texts/messages.h). Kept apart from their catalogue, which the web page links.
+// What bombdrop-class says on its console, in each language of the program (the messages' language
+// of the other programs, src/texts/messages.h). Kept apart from their catalogue, which the web page
+// links.
 #pragma once
 
 #include <initializer_list>
@@ -33,9 +34,12 @@ enum class ClassMessage {
   kFirstLessonTitle,
 };
 
-// The message in `language`, each {name} replaced by its value.
+// The last message, for the tests that go through them all.
+inline constexpr ClassMessage kLastClassMessage = ClassMessage::kFirstLessonTitle;
+
+// The message in `language`, each {name} replaced by its value (without values: as written).
 std::string ClassSay(
-    MessageLanguage language, ClassMessage message,
+    Language language, ClassMessage message,
     std::initializer_list<std::pair<std::string_view, std::string_view>> values = {});
 
 }  // namespace bombdrop::classroom

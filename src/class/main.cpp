@@ -81,7 +81,7 @@ void CatchStopSignals() {
 #endif
 }
 
-void OpenInBrowser(const std::string& url, MessageLanguage language) {
+void OpenInBrowser(const std::string& url, Language language) {
 #ifdef _WIN32
   const int length = MultiByteToWideChar(CP_UTF8, 0, url.c_str(), -1, nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
@@ -115,25 +115,28 @@ struct Options {
   bool open = false;
   bool help = false;
   bool version = false;
-  MessageLanguage language = MessageLanguageOfSystem();
+  Language language = MessageLanguageOfSystem();
 };
 
 // The options, or nullopt after saying what is wrong with them.
 std::optional<Options> ReadOptions(int argc, char** argv) {
   Options options;
+  const std::initializer_list<std::string_view> kValued = {
+      "--port", "--listen", "--database", "--page", "--tls-cert", "--tls-key", "--trust-proxy"};
+  const std::vector<std::string> args = OptionValuesApart({argv + 1, argv + argc}, kValued);
   // The language is read first so that every other complaint is in it.
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (std::strcmp(argv[i], "--language") == 0) {
-      const std::string value = argv[i + 1];
-      options.language = value == "ru" ? MessageLanguage::kRussian : MessageLanguage::kEnglish;
+  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] == "--language") {
+      if (const std::optional<Language> language = LanguageFromText(args[i + 1]))
+        options.language = *language;
     }
   }
   const auto fail = [&](ClassMessage message, std::string_view name, std::string_view value) {
     Complain(ClassSay(options.language, message, {{name, value}}));
     return std::nullopt;
   };
-  for (int i = 1; i < argc; ++i) {
-    const std::string option = argv[i];
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& option = args[i];
     if (option == "--help" || option == "-h") {
       options.help = true;
       continue;
@@ -146,13 +149,11 @@ std::optional<Options> ReadOptions(int argc, char** argv) {
       options.open = true;
       continue;
     }
-    const char* const valued[] = {"--port",     "--listen",  "--database",    "--page",
-                                  "--tls-cert", "--tls-key", "--trust-proxy", "--language"};
-    bool known = false;
-    for (const char* name : valued) known = known || option == name;
+    bool known = option == "--language";
+    for (const std::string_view name : kValued) known = known || option == name;
     if (!known) return fail(ClassMessage::kBadOption, "option", option);
-    if (i + 1 >= argc) return fail(ClassMessage::kMissingValue, "option", option);
-    const std::string value = argv[++i];
+    if (i + 1 >= args.size()) return fail(ClassMessage::kMissingValue, "option", option);
+    const std::string& value = args[++i];
     if (option == "--port") {
       char* end = nullptr;
       const long port = std::strtol(value.c_str(), &end, 10);
@@ -173,7 +174,7 @@ std::optional<Options> ReadOptions(int argc, char** argv) {
       options.tls_key = value;
     } else if (option == "--trust-proxy") {
       options.trusted_proxy = value;
-    } else if (value != "ru" && value != "uk" && value != "be" && value != "en") {
+    } else if (!LanguageFromText(value)) {
       return fail(ClassMessage::kBadLanguage, "value", value);
     }
   }
@@ -189,7 +190,8 @@ bool IsAnyAddress(const std::string& address) {
 }
 
 int Serve(const Options& options) {
-  const MessageLanguage language = options.language;
+  const Language language = options.language;
+  SetMessageLanguage(language);
   const std::string where = options.database.empty() ? DefaultDatabase() : options.database;
   if (where.empty()) {
     Complain(ClassSay(language, ClassMessage::kDatabaseFailed,
@@ -232,7 +234,7 @@ int Serve(const Options& options) {
   const int port =
       listener.Bind({options.listen, options.port, options.tls_certificate, options.tls_key}, why);
   if (port < 0) {
-    if (why.empty()) why = std::strerror(errno);
+    if (why.empty()) why = SystemReason(errno);
     Complain(ClassSay(
         language, ClassMessage::kCannotListen,
         {{"address", options.listen}, {"port", std::to_string(options.port)}, {"reason", why}}));

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "texts/messages.h"
+
 namespace bombdrop {
 namespace {
 
@@ -32,7 +34,7 @@ std::string& Reason() {
 
 // Keeps the system's reason for the failure that `errno` holds; false, for the caller to return.
 bool Failed(int error = errno) {
-  Reason() = std::strerror(error);
+  Reason() = SystemReason(error);
   return false;
 }
 

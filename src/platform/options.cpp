@@ -34,9 +34,47 @@ std::optional<int> VariantFromText(std::string_view text) {
 }
 
 std::optional<Language> LanguageFromText(std::string_view text) {
+  // In capitals too: "EN" or "Uk" can mean nothing but the language of that code.
+  const auto same = [](std::string_view code, std::string_view given) {
+    if (code.size() != given.size()) return false;
+    for (std::size_t i = 0; i < code.size(); ++i)
+      if (code[i] != (given[i] >= 'A' && given[i] <= 'Z' ? given[i] | 0x20 : given[i]))
+        return false;
+    return true;
+  };
   for (const LanguageName& name : kLanguageNames)
-    if (name.code == text) return name.language;
+    if (same(name.code, text)) return name.language;
   return std::nullopt;
+}
+
+std::vector<std::string> OptionValuesApart(const std::vector<std::string>& args,
+                                           std::initializer_list<std::string_view> valued) {
+  const auto takes_value = [&](std::string_view name) {
+    for (const std::string_view option : {"--language", "--variant", "--class"})
+      if (name == option) return true;
+    for (const std::string_view option : valued)
+      if (name == option) return true;
+    return false;
+  };
+  std::vector<std::string> apart;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (takes_value(arg)) {
+      // The option and its value as given: a value that looks like "--x=y" is still a value.
+      apart.push_back(arg);
+      if (i + 1 < args.size()) apart.push_back(args[++i]);
+      continue;
+    }
+    const std::size_t equals = arg.find('=');
+    if (arg.starts_with("--") && equals != std::string::npos &&
+        takes_value(std::string_view(arg).substr(0, equals))) {
+      apart.push_back(arg.substr(0, equals));
+      apart.push_back(arg.substr(equals + 1));
+      continue;
+    }
+    apart.push_back(arg);
+  }
+  return apart;
 }
 
 std::string_view LanguageCode(Language language) {
@@ -49,7 +87,7 @@ void ChooseMessageLanguage(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i + 1 < args.size(); ++i) {
     if (args[i] != "--language") continue;
     if (const std::optional<Language> language = LanguageFromText(args[i + 1])) {
-      SetMessageLanguage(MessageLanguageFor(*language));
+      SetMessageLanguage(*language);
       return;
     }
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,8 +31,8 @@ struct ProgramOptions {
   std::optional<ClassAddress> class_server{};
 };
 
-// The language named by `text`, exactly as the options write it ("ru", "uk", "be", "en"), or
-// nothing.
+// The language named by `text` as the options write it ("ru", "uk", "be", "en"), in capitals or
+// not, or nothing.
 std::optional<Language> LanguageFromText(std::string_view text);
 // The language's name in the options.
 std::string_view LanguageCode(Language language);
@@ -57,6 +58,12 @@ enum class OptionTaken {
   kTaken,    // the option and its value are in `options`; two arguments used
   kRefused,  // `refusal` holds the one-line message (without the program's name)
 };
+
+// The arguments with each "--NAME=VALUE" of an option that takes a value (the shared ones and
+// `valued`, the caller's own) as the two arguments "--NAME" "VALUE", as users of other programs
+// write them; a value given after its option is kept as it is, whatever it looks like.
+std::vector<std::string> OptionValuesApart(const std::vector<std::string>& args,
+                                           std::initializer_list<std::string_view> valued = {});
 
 // Reads the shared option at args[at], with its value after it.
 OptionTaken TakeProgramOption(const std::vector<std::string>& args, std::size_t at,

@@ -4,6 +4,7 @@
 // and arguments (web/page_messages.cpp), its wasm being sent to every pupil.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string_view>
@@ -12,10 +13,11 @@
 
 namespace bombdrop {
 
+// A message in every language, at the place of each in Language's order: ru, uk, be, en. A
+// language left out of an entry is empty there, which the catalogue's test refuses.
 struct MessageEntry {
   Message message;
-  std::string_view english;
-  std::string_view russian;
+  std::array<std::string_view, kLanguageCount> in;
 };
 
 // A part holds messages that follow each other in Message's order, from its first entry's.
@@ -35,6 +37,7 @@ extern const std::span<const MessageEntry> kWindowMessages;       // the window'
 extern const std::span<const MessageEntry> kReplayMessages;       // the replay runner
 extern const std::span<const MessageEntry> kDisplayMessages;      // the display on Linux
 extern const std::span<const MessageEntry> kWindowsMessages;      // the Windows window, files
+extern const std::span<const MessageEntry> kReasonMessages;       // the system's reasons
 
 // The parts this build links; a message of none of them says nothing.
 std::span<const std::span<const MessageEntry>> LinkedMessageParts();

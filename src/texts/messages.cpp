@@ -8,40 +8,57 @@
 #endif
 
 #include "texts/message_parts.h"
-#include "texts/texts.h"
 
 namespace bombdrop {
 
 namespace {
 
-MessageLanguage current = MessageLanguage::kEnglish;
+Language current = Language::kEn;
 
 bool Set(const char* value) {
   return value != nullptr && value[0] != '\0';
 }
 
+// The languages by the names locales give them (ISO 639-1, "uk_UA.UTF-8") and by Windows' primary
+// language identifiers.
+struct SystemName {
+  const char* locale;
+  int windows;
+  Language language;
+};
+#ifndef _WIN32
+constexpr int LANG_RUSSIAN = 0x19, LANG_UKRAINIAN = 0x22, LANG_BELARUSIAN = 0x23,
+              LANG_ENGLISH = 0x09;
+#endif
+constexpr SystemName kSystemNames[] = {
+    {"ru", LANG_RUSSIAN, Language::kRu},
+    {"uk", LANG_UKRAINIAN, Language::kUk},
+    {"be", LANG_BELARUSIAN, Language::kBe},
+    {"en", LANG_ENGLISH, Language::kEn},
+};
+
 }  // namespace
 
-void SetMessageLanguage(MessageLanguage language) {
+void SetMessageLanguage(Language language) {
   current = language;
 }
 
-MessageLanguage CurrentMessageLanguage() {
+Language CurrentMessageLanguage() {
   return current;
 }
 
-MessageLanguage MessageLanguageFor(Language language) {
-  return language == Language::kRu ? MessageLanguage::kRussian : MessageLanguage::kEnglish;
-}
-
-MessageLanguage MessageLanguageOfLocale(const char* lc_all, const char* lc_messages,
-                                        const char* lang) {
+Language MessageLanguageOfLocale(const char* lc_all, const char* lc_messages, const char* lang) {
   const char* chosen = Set(lc_all) ? lc_all : Set(lc_messages) ? lc_messages : lang;
-  return Set(chosen) && std::strncmp(chosen, "ru", 2) == 0 ? MessageLanguage::kRussian
-                                                           : MessageLanguage::kEnglish;
+  if (!Set(chosen)) return Language::kEn;
+  // The language is the name up to its territory, code set or modifier: "be_BY@latin" is be.
+  const std::string_view name(chosen);
+  const std::string_view code = name.substr(0, name.find_first_of("_.@"));
+  for (const SystemName& known : kSystemNames)
+    if (code == known.locale) return known.language;
+  return Language::kEn;
 }
 
-MessageLanguage MessageLanguageOfSystem() {
+Language MessageLanguageOfSystem() {
 #ifdef _WIN32
   // The variables too, where they are set (a console of a POSIX layer, the tests).
   const char* lc_all = std::getenv("LC_ALL");
@@ -49,21 +66,22 @@ MessageLanguage MessageLanguageOfSystem() {
   const char* lang = std::getenv("LANG");
   if (Set(lc_all) || Set(lc_messages) || Set(lang))
     return MessageLanguageOfLocale(lc_all, lc_messages, lang);
-  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN ? MessageLanguage::kRussian
-                                                                   : MessageLanguage::kEnglish;
+  const int primary = PRIMARYLANGID(GetUserDefaultUILanguage());
+  for (const SystemName& known : kSystemNames)
+    if (primary == known.windows) return known.language;
+  return Language::kEn;
 #else
   return MessageLanguageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
                                  std::getenv("LANG"));
 #endif
 }
 
-std::string_view MessageText(Message message, MessageLanguage language) {
+std::string_view MessageText(Message message, Language language) {
   const auto wanted = static_cast<std::size_t>(message);
   for (const std::span<const MessageEntry> part : LinkedMessageParts()) {
     const auto first = static_cast<std::size_t>(part.front().message);
     if (wanted < first || wanted - first >= part.size()) continue;
-    const MessageEntry& entry = part[wanted - first];
-    return language == MessageLanguage::kRussian ? entry.russian : entry.english;
+    return part[wanted - first].in[static_cast<std::size_t>(language)];
   }
   return {};
 }

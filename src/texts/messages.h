@@ -1,9 +1,9 @@
 // The programs' own messages on the command line (their usage, the refusals of their arguments,
-// the failures they report): one catalogue in English and Russian, in parts by program
-// (texts/message_parts.h). They follow the language of the screens when --language names one
-// (Russian for ru, English for the others, the catalogue having no more), else the system's:
-// Russian in a Russian locale or on a Russian Windows, English anywhere else. The screens
-// themselves never follow the system.
+// the failures they report): one catalogue with each message in every language of the screens,
+// in parts by program (texts/message_parts.h). They follow the language of the screens when
+// --language names one, else the system's: the language of the locale, or of the Windows user
+// interface, where it is one of the program's, English anywhere else. The screens themselves never
+// follow the system.
 #pragma once
 
 #include <cstddef>
@@ -12,13 +12,9 @@
 #include <string_view>
 #include <utility>
 
+#include "texts/language.h"
+
 namespace bombdrop {
-
-// The languages of the screens (texts/texts.h), declared here alone: the back ends that only say
-// messages need nothing of the display.
-enum class Language;
-
-enum class MessageLanguage { kEnglish, kRussian };
 
 enum class Message {
   // Both programs
@@ -39,7 +35,7 @@ enum class Message {
   kWindowUsageWindows,
   kWindowUsageDisplay,
   kWindowUsageEnd,
-  kOneOptionAtATime,
+  kHelpAlone,              // {option} {arg}
   kUnknownArgumentWindow,  // {arg}
   kSeeHelpWindow,          // {message}
   kCannotOpenWindow,       // {reason}
@@ -102,27 +98,45 @@ enum class Message {
   kNoWindowClass,
   kNoWindow,     // {code}
   kSystemError,  // {code}
+  // The system's reasons for a failure, by errno
+  kReasonNoSuchFile,
+  kReasonNotPermitted,
+  kReasonAccessDenied,
+  kReasonNoSpace,
+  kReasonQuota,
+  kReasonReadOnly,
+  kReasonIsFolder,
+  kReasonNotFolder,
+  kReasonNameTooLong,
+  kReasonInputOutput,
+  kReasonBrokenPipe,
+  kReasonTooManyFiles,
+  kReasonAddressInUse,
+  kReasonAddressNotAvailable,
 };
 
 // How many messages there are.
-inline constexpr std::size_t kMessageCount = static_cast<std::size_t>(Message::kSystemError) + 1;
+inline constexpr std::size_t kMessageCount =
+    static_cast<std::size_t>(Message::kReasonAddressNotAvailable) + 1;
 
 // The language of the messages from now on; English until chosen.
-void SetMessageLanguage(MessageLanguage language);
-MessageLanguage CurrentMessageLanguage();
-// The messages' language for the screens' language: Russian's for Russian, English otherwise.
-MessageLanguage MessageLanguageFor(Language language);
-// The system's: the first of LC_ALL, LC_MESSAGES and LANG that is set (as the C library reads
-// them) starting with "ru", or on Windows a Russian user interface, is Russian.
-MessageLanguage MessageLanguageOfSystem();
+void SetMessageLanguage(Language language);
+Language CurrentMessageLanguage();
+// The system's: the language of the first of LC_ALL, LC_MESSAGES and LANG that is set (as the C
+// library reads them), or on Windows without them the user interface's; English when that is
+// none of the program's.
+Language MessageLanguageOfSystem();
 // The same from the variables' values, for the tests: each may be null.
-MessageLanguage MessageLanguageOfLocale(const char* lc_all, const char* lc_messages,
-                                        const char* lang);
+Language MessageLanguageOfLocale(const char* lc_all, const char* lc_messages, const char* lang);
 
 // The message in the current language, each {name} of it replaced by its value.
 std::string Say(Message message,
                 std::initializer_list<std::pair<std::string_view, std::string_view>> values = {});
 // The message in `language` as written, its {name}s kept (for the tests).
-std::string_view MessageText(Message message, MessageLanguage language);
+std::string_view MessageText(Message message, Language language);
+
+// The system's reason for the failure `error` (an errno value) in the current language: the
+// common ones from the catalogue, the rest as the C library words them.
+std::string SystemReason(int error);
 
 }  // namespace bombdrop

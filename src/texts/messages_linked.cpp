@@ -5,8 +5,8 @@ namespace bombdrop {
 
 std::span<const std::span<const MessageEntry>> LinkedMessageParts() {
   static const std::span<const MessageEntry> parts[] = {
-      kOptionMessages, kWindowUsageMessages, kWindowMessages,
-      kReplayMessages, kDisplayMessages,     kWindowsMessages,
+      kOptionMessages,  kWindowUsageMessages, kWindowMessages, kReplayMessages,
+      kDisplayMessages, kWindowsMessages,     kReasonMessages,
   };
   return parts;
 }

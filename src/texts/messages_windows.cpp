@@ -1,4 +1,4 @@
-// The Windows window and files.
+// The Windows window and files. Each entry: ru, uk, be, en.
 #include "texts/message_parts.h"
 
 namespace bombdrop {
@@ -6,12 +6,18 @@ namespace bombdrop {
 namespace {
 
 constexpr MessageEntry kEntries[] = {
-    {Message::kNoTimer, "no waitable timer", "не удаётся создать таймер ожидания"},
-    {Message::kNoWindowClass, "the window class cannot be registered",
-     "не удаётся зарегистрировать класс окна"},
-    {Message::kNoWindow, "the window cannot be created (error {code})",
-     "не удаётся создать окно (ошибка {code})"},
-    {Message::kSystemError, "system error {code}", "системная ошибка {code}"},
+    {Message::kNoTimer,
+     {"не удаётся создать таймер ожидания", "не вдається створити таймер очікування",
+      "не ўдаецца стварыць таймер чакання", "no waitable timer"}},
+    {Message::kNoWindowClass,
+     {"не удаётся зарегистрировать класс окна", "не вдається зареєструвати клас вікна",
+      "не ўдаецца зарэгістраваць клас акна", "the window class cannot be registered"}},
+    {Message::kNoWindow,
+     {"не удаётся создать окно (ошибка {code})", "не вдається створити вікно (помилка {code})",
+      "не ўдаецца стварыць акно (памылка {code})", "the window cannot be created (error {code})"}},
+    {Message::kSystemError,
+     {"системная ошибка {code}", "системна помилка {code}", "сістэмная памылка {code}",
+      "system error {code}"}},
 };
 static_assert(InMessageOrder(kEntries));
 

@@ -12,10 +12,9 @@
 #include "display/backend.h"
 #include "display/keys.h"
 #include "display/surface.h"
+#include "texts/language.h"
 
 namespace bombdrop {
-
-enum class Language { kRu, kUk, kBe, kEn };
 
 // The texts the screens print, screen by screen in the order they print them. A name whose
 // table entry has no place (row 0) goes on where the last print left the cursor.

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <fstream>
 
+#include "class/class_messages.h"
 #include "class/page.h"
 #include "server_process.h"
 
@@ -125,6 +127,10 @@ TEST(ClassPage, ABadCommandLineIsNamedInTheMessagesLanguage) {
       {{"--tls-cert", "a.pem"}, "--tls-key"},
       {{"--frobnicate"}, "--frobnicate"},
       {{"--language", "ru", "--frobnicate"}, "Неизвестный параметр --frobnicate"},
+      {{"--language", "uk", "--frobnicate"}, "Невідомий параметр --frobnicate"},
+      {{"--language=BE", "--frobnicate"}, "Невядомы параметр --frobnicate"},
+      {{"--port=80x", "--language=uk"}, "Порт — ціле число від 0 до 65535, а не «80x»"},
+      {{"--language=de"}, "«de»"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> arguments = {BOMBDROP_CLASS_SERVER};
@@ -133,6 +139,27 @@ TEST(ClassPage, ABadCommandLineIsNamedInTheMessagesLanguage) {
     const Finished run = RunToEnd(arguments, std::chrono::seconds(10));
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+  }
+}
+
+// Every message is written in every language, with the English one's placeholders.
+TEST(ClassPage, EachMessageIsWrittenInEveryLanguage) {
+  const auto placeholders = [](std::string_view text) {
+    std::vector<std::string> names;
+    for (std::size_t at = text.find('{'); at != std::string_view::npos; at = text.find('{', at + 1))
+      names.emplace_back(text.substr(at, text.find('}', at) - at + 1));
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  for (std::size_t i = 0; i <= static_cast<std::size_t>(kLastClassMessage); ++i) {
+    const auto message = static_cast<ClassMessage>(i);
+    const std::string english = ClassSay(Language::kEn, message);
+    EXPECT_FALSE(english.empty()) << i;
+    for (std::size_t l = 0; l < kLanguageCount; ++l) {
+      const std::string text = ClassSay(static_cast<Language>(l), message);
+      EXPECT_FALSE(text.empty()) << l << " " << english;
+      EXPECT_EQ(placeholders(text), placeholders(english)) << text;
+    }
   }
 }
 

@@ -31,7 +31,7 @@ TEST(ClassAddress, TakesAHostAndAPort) {
 }
 
 TEST(ClassAddress, RefusesAnythingElseSayingWhatItMustBe) {
-  SetMessageLanguage(MessageLanguage::kEnglish);
+  SetMessageLanguage(Language::kEn);
   const char* const kHostile[] = {
       "",
       "teacher-pc",

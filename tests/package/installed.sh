@@ -3,7 +3,7 @@
 # its dependencies; the installed replay runner gives the hit at 500 m byte for byte as the
 # README's picture of it (docs/hit.png, kept in the repository); the installed class server
 # serves the installed page; the installed desktop entries and AppStream metadata pass their
-# validators; and
+# validators, and the entry's action of each language starts the program in it; and
 # removing it takes away everything that the install brought, leaving the machine's packages as
 # they were.
 #   tests/package/installed.sh PACKAGE.deb
@@ -101,6 +101,19 @@ title="$(grep -o '<title>[^<]*</title>' /usr/share/bombdrop/bombdrop.html | head
 
 echo "== desktop entries and AppStream metadata"
 desktop-file-validate /usr/share/applications/org.bombdrop.bombdrop.desktop
+# The menu offers each language as an action of the entry: run without a display, each says so in
+# its language, which is what --language of its command gives the messages too.
+entry=/usr/share/applications/org.bombdrop.bombdrop.desktop
+for action in "ru|нет графического дисплея" "uk|немає графічного дисплея" \
+  "be|няма графічнага дысплэя" "en|there is no graphical display"; do
+  code=${action%%|*}
+  command=$(sed -n "/^\[Desktop Action $code\]/,/^\[/s/^Exec=//p" "$entry")
+  [ "$command" = "bombdrop --language $code" ] || fail "$entry has no action that starts $code"
+  # shellcheck disable=SC2086 # the entry's command line, its words apart
+  env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C.UTF-8 $command >/dev/null 2>"$work/action.err" || true
+  grep -qF "${action#*|}" "$work/action.err" ||
+    fail "the action $code of $entry does not start the program in its language: $(cat "$work/action.err")"
+done
 # The class server's: in a terminal, which shows the addresses and whose closing stops it.
 entry=/usr/share/applications/org.bombdrop.bombdrop-class.desktop
 desktop-file-validate "$entry"

@@ -220,20 +220,39 @@ else
   fail "the Windows archive has one top folder, $top/: $(echo "$names" | cut -d/ -f1 | sort -u | tr '\n' ' ')"
 fi
 for entry in "$top/bombdrop.exe" "$top/bombdrop-class.exe" "$top/bombdrop.html" "$top/LICENSE.txt" "$top/Прочтите.txt" \
+  "$top/Прочитайте.txt" "$top/Прачытайце.txt" "$top/Read me.txt" \
   "$top/Руководство для учителя.html" "$top/replay/bombdrop-replay.exe"; do
   if echo "$names" | grep -qxF "$entry"; then pass "the archive holds $entry"; else fail "the archive holds $entry"; fi
 done
 mkdir "$work/unpacked"
 unzip -q "$zip" -d "$work/unpacked"
-notes="$work/unpacked/$top/Прочтите.txt"
-if [ "$(head -c 3 "$notes" | od -An -tx1 | tr -d ' ')" = efbbbf ] &&
-   [ "$(tr -cd '\n' <"$notes" | wc -c)" = "$(tr -cd '\r' <"$notes" | wc -c)" ] &&
-   [ -z "$(LC_ALL=C grep -n "$(printf '[^\r]$')" "$notes")" ] &&
-   iconv -f UTF-8 -t UTF-16 "$notes" >/dev/null; then
-  pass "Прочтите.txt is UTF-8 with a byte order mark and CRLF line ends"
-else
-  fail "Прочтите.txt is UTF-8 with a byte order mark and CRLF line ends"
-fi
+for note in Прочтите.txt Прочитайте.txt Прачытайце.txt "Read me.txt"; do
+  notes="$work/unpacked/$top/$note"
+  if [ -f "$notes" ] && [ "$(head -c 3 "$notes" | od -An -tx1 | tr -d ' ')" = efbbbf ] &&
+     [ "$(tr -cd '\n' <"$notes" | wc -c)" = "$(tr -cd '\r' <"$notes" | wc -c)" ] &&
+     [ -z "$(LC_ALL=C grep -n "$(printf '[^\r]$')" "$notes")" ] &&
+     iconv -f UTF-8 -t UTF-16 "$notes" >/dev/null && ! grep -q "@VERSION@" "$notes"; then
+    pass "$note is UTF-8 with a byte order mark and CRLF line ends, its version filled in"
+  else
+    fail "$note is UTF-8 with a byte order mark and CRLF line ends, its version filled in"
+  fi
+done
+# A starter per language beside the program, named in its language, that starts the program in
+# it; each note names the starter of its language.
+for starter in "uk|Завдання 5 українською|Прочитайте.txt" "be|Заданне 5 па-беларуску|Прачытайце.txt" \
+  "en|Task 5 in English|Read me.txt"; do
+  code=${starter%%|*}
+  rest=${starter#*|}
+  name=${rest%|*}
+  note=${rest#*|}
+  file="$work/unpacked/$top/$name.cmd"
+  if [ "$(cat "$file" 2>/dev/null)" = "$(printf '@start "" "%%~dp0bombdrop.exe" --language %s\r' "$code")" ] &&
+     grep -qF "$name" "$work/unpacked/$top/$note"; then
+    pass "$name.cmd starts bombdrop.exe --language $code, and $note names it"
+  else
+    fail "$name.cmd starts bombdrop.exe --language $code, and $note names it: $(cat -v "$file" 2>&1)"
+  fi
+done
 if grep -q "GNU GENERAL PUBLIC LICENSE" "$work/unpacked/$top/LICENSE.txt" &&
    grep -q "Version 2, June 1991" "$work/unpacked/$top/LICENSE.txt" &&
    grep -q "source of this version" "$work/unpacked/$top/LICENSE.txt"; then

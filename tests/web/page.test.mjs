@@ -292,5 +292,17 @@ describe("variants in the page", () => {
       assert.equal(await page.evaluate(() => Module.bombdrop.stats.frames), 0, `?variant=${bad}: nothing runs`);
       await page.close();
     }
+    // The refusal in each other language of the page.
+    for (const [lang, said] of [
+      ["uk", "bombdrop: варіант — ціле число від 0 до 999, а не \"1000\" (перелік параметрів: bombdrop --help)"],
+      ["be", "bombdrop: варыянт — цэлы лік ад 0 да 999, а не \"1000\" (пералік параметраў: bombdrop --help)"],
+      ["en", "bombdrop: the variant is a whole number from 0 to 999, not \"1000\" (bombdrop --help lists the options)"],
+    ]) {
+      const page = await chromium.browser.newPage();
+      await page.goto(server.url(`?lang=${lang}&variant=1000`), { waitUntil: "load" });
+      await page.waitForFunction(() => !document.getElementById("notice").hidden, { timeout: 10000 });
+      assert.equal(await page.evaluate(() => document.getElementById("notice").textContent), said, lang);
+      await page.close();
+    }
   });
 });

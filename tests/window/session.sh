@@ -93,7 +93,9 @@ check_arguments() {
 --help|0|out|  --variant N  the variant of the task, 1 to 999
 --version|0|out|bombdrop 1.
 --frobnicate|2|err|bombdrop: unknown argument "--frobnicate"
---help --version|2|err|bombdrop: one option at a time
+--help --version|2|err|bombdrop: --help goes alone or with --language L only, not with "--version" (bombdrop --help lists the options)
+--help extra|2|err|bombdrop: --help goes alone or with --language L only, not with "extra"
+--version --class http://a|2|err|bombdrop: --version goes alone or with --language L only, not with "--class"
 -|2|err|bombdrop: unknown argument "-"
 |1|err|bombdrop: there is no graphical display to open the window on (DISPLAY is not set)
 --variant 7|1|err|bombdrop: there is no graphical display to open the window on (DISPLAY is not set)
@@ -102,10 +104,19 @@ check_arguments() {
 --variant -3|2|err|bombdrop: the variant is a whole number from 0 to 999, not "-3"
 --variant 7x|2|err|bombdrop: the variant is a whole number from 0 to 999, not "7x"
 --variant|2|err|bombdrop: no value after --variant
---variant 7 --help|2|err|bombdrop: one option at a time
+--variant 7 --help|2|err|bombdrop: --help goes alone or with --language L only, not with "--variant"
 --language ru --help|0|out|Использование: bombdrop [--language L] [--variant N]
 --help --language en|0|out|Usage: bombdrop [--language L] [--variant N]
---help --language RU|2|err|bombdrop: one option at a time
+--help --language RU|0|out|Использование: bombdrop [--language L] [--variant N]
+--language=uk --help|0|out|Використання: bombdrop [--language L] [--variant N]
+--help --language=Be|0|out|Выкарыстанне: bombdrop [--language L] [--variant N]
+--language uk --help|0|out|  --variant N  варіант завдання, від 1 до 999
+--help --language xx|2|err|bombdrop: unknown language "xx": give ru, uk, be or en (bombdrop --help
+--help --language|2|err|bombdrop: no value after --language: give ru, uk, be or en (bombdrop --help lists the options)
+--language=|2|err|bombdrop: unknown language "": give ru, uk, be or en
+--language=uk --frobnicate|2|err|bombdrop: невідомий аргумент "--frobnicate" (перелік параметрів: bombdrop --help)
+--language be --variant 1000|2|err|bombdrop: варыянт — цэлы лік ад 0 да 999, а не "1000"
+--language=english|2|err|bombdrop: unknown language "english"
 CASES
   # An answer is one line whatever the argument holds, and no byte of it reaches the terminal raw.
   hostile=$(printf 'x\033]0;owned\007%0300d' 0)
@@ -128,6 +139,13 @@ CASES
       fail "bombdrop $option >/dev/full: status 1 and a word why (status $got: $(cat "$work/args.err"))"
     fi
   done
+  # The system's reason is in the messages' language.
+  "$app" --language uk --version >/dev/full 2>"$work/args.err"
+  if grep -qF "bombdrop: не вдається записати в стандартний вивід: на диску немає місця" "$work/args.err"; then
+    pass "bombdrop --language uk --version >/dev/full: the reason in Ukrainian"
+  else
+    fail "bombdrop --language uk --version >/dev/full: the reason in Ukrainian ($(cat "$work/args.err"))"
+  fi
   # A display that cannot be reached is named in the answer, in plain words.
   DISPLAY=:64999 "$app" >"$work/args.out" 2>"$work/args.err"
   got=$?

@@ -3,8 +3,8 @@
 # snapshots held against the Linux runner's byte for byte, what a Windows user gives the runner
 # and sees of it (paths, device names, Notepad's scripts, messages, manifests), and the window
 # program on a virtual X display of its own, typed into as on Linux: the menu and a verdict held
-# against the replay snapshots, the processor time while it waits, the pace of a drop, the close;
-# and the class server with a Linux client posting to it, and the Windows replay runner as a
+# against the replay snapshots, the processor time while it waits, the pace of a drop, the close,
+# a language's starter of the archive; and the class server with a Linux client posting to it, and the Windows replay runner as a
 # pupil of a Linux class server (class.sh).
 #
 #   run.sh BUILD_WIN NATIVE_REPLAY CLOSE_WINDOW NATIVE_CLASS
@@ -396,9 +396,38 @@ pace() {
   fi
 }
 
+# A language's starter, double-clicked as the archive gives it beside the program: cmd runs it
+# and ends, and the program's window comes up with the title of that language.
+starter() {
+  name="Завдання 5 українською"
+  mkdir "$work/starter"
+  cp "$build/bombdrop.exe" "$build/notes/$name.cmd" "$work/starter/"
+  DISPLAY=$DISPLAY wine cmd /c "$(winepath -w "$work/starter/$name.cmd")" >>"$work/app.log" 2>&1 </dev/null
+  win=""
+  i=0
+  while [ -z "$win" ] && [ $i -lt 300 ]; do
+    sleep 0.1
+    i=$((i + 1))
+    win=$(xdotool search --onlyvisible --name '^Завдання 5$' 2>/dev/null | head -n 1)
+  done
+  if [ -n "$win" ]; then
+    pass "$name.cmd starts the program in Ukrainian (its window's title is \"Завдання 5\")"
+    "$closer" "$win" || true
+  else
+    fail "$name.cmd starts the program in Ukrainian (no window \"Завдання 5\" within 30 s)"
+  fi
+  # The program is no child of this script: it is waited for by its window's going away.
+  i=0
+  while [ -n "$(xdotool search --name '^Завдання 5$' 2>/dev/null)" ] && [ $i -lt 100 ]; do
+    sleep 0.1
+    i=$((i + 1))
+  done
+}
+
 window_session
 close_during_drop
 pace
+starter
 
 # shellcheck source-path=SCRIPTDIR source=class.sh
 . "$here/class.sh"
