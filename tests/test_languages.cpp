@@ -66,6 +66,25 @@ bool Printed(const Surface& s, int cell) {
   return s.text[cell] != 0;
 }
 
+// Whether a drawing crosses the letter printed in the cell: its pixels hold more than the
+// background and the letter's one colour. The Russian headings' stars lie on their ellipses; a
+// letter that takes a star's cell must not.
+bool LetterOnADrawing(const Surface& s, int cell) {
+  const unsigned char printed = static_cast<unsigned char>(s.text[cell]);
+  if (printed == 0 || printed == ' ' || printed == '*') return false;
+  const int row = cell / kTextColumns, column = cell % kTextColumns;
+  int colour = 0;
+  for (int y = 0; y < kGlyphHeight; ++y) {
+    for (int x = 0; x < kGlyphWidth; ++x) {
+      const int pixel = s.pixels[(row * kGlyphHeight + y) * kScreenWidth + column * kGlyphWidth + x];
+      if (pixel == 0 || pixel == colour) continue;
+      if (colour != 0) return true;
+      colour = pixel;
+    }
+  }
+  return false;
+}
+
 // Whether any pixel of the cell is drawn (not the background's attribute 0).
 bool Drawn(const Surface& s, int cell) {
   const int row = cell / kTextColumns, column = cell % kTextColumns;
@@ -104,7 +123,8 @@ TEST(Languages, EachScreenIsTheRussianPictureButForTheCellsOfItsWords) {
       int differing = 0, over_drawing = 0;
       for (int cell = 0; cell < kTextRows * kTextColumns; ++cell) {
         const int row = cell / kTextColumns + 1, column = cell % kTextColumns + 1;
-        if (Printed(b, cell) && !Printed(a, cell) && Drawn(a, cell)) {
+        if ((Printed(b, cell) && !Printed(a, cell) && Drawn(a, cell)) ||
+            (a.text[cell] == '*' && LetterOnADrawing(b, cell))) {
           if (++over_drawing <= 3)
             ADD_FAILURE() << what << ": words over a drawing at " << row << "," << column;
         }
