@@ -64,7 +64,7 @@ for (const kind of ["chromium", "firefox"]) {
       assert.equal(facts.choice, "en");
       assert.match(facts.heard, /Press Space\./);
       assert.match(facts.heard, /Congratulations! You hit the tank!/);
-      assert.match(facts.heard, /the plane's speed, v sub c, is 180 kilometres per hour\./);
+      assert.match(facts.heard, /the plane's speed, v sub p, is 180 kilometres per hour\./);
       assert.doesNotMatch(facts.heard, /[А-Яа-яЁё]/, "no Russian word is said");
       assert.deepEqual(page.problems, []);
       await page.close();
@@ -78,7 +78,7 @@ for (const kind of ["chromium", "firefox"]) {
         const cases = [
           { lang: "uk", words: ["Натисніть будь-яку клавішу.", "Натисніть Пробіл.", "швидкість літака, ве ел, становить 180 кілометрів на годину.", "висота, аш, становить", "Введіть відстань ес, у метрах.", "Щоб вийти з Короткої умови, натисніть Ескейп."] },
           { lang: "be", words: ["Націсніце любую клавішу.", "Націсніце Прабел.", "хуткасць самалёта, вэ эс, роўная 180 кіламетраў у гадзіну.", "вышыня, аш, роўная", "Увядзіце адлегласць эс, у метрах.", "Для выхаду з Кароткай умовы націсніце Эскейп."] },
-          { lang: "en", words: ["Press any key.", "Press Space.", "the plane's speed, v sub c, is 180 kilometres per hour.", "the height, H, is", "Enter the distance S, in metres.", "To leave the Short problem, press Escape."] },
+          { lang: "en", words: ["Press any key.", "Press Space.", "the plane's speed, v sub p, is 180 kilometres per hour.", "the height, H, is", "Enter the distance S, in metres.", "To leave Problem in brief, press Escape."] },
         ];
         for (const c of cases) {
           const page = await openPage(browser.browser, server.url(`?hold&lang=${c.lang}`));
