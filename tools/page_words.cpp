@@ -62,6 +62,10 @@ constexpr PageWord kPageWords[] = {
     {"classPaused", Words::kClassPaused},
     {"classEnded", Words::kClassEnded},
     {"classNotOnList", Words::kClassNotOnList},
+    {"languageOwnName", Words::kLanguageOwnName},
+    {"languageNow", Words::kPageLanguageNow},
+    {"bombReleased", Words::kPageBombReleased},
+    {"leaveHint", Words::kPageLeaveHint},
 };
 
 std::string PageWordsJson() {

@@ -161,6 +161,11 @@ constexpr NamedWords kWords[] = {
     {W::kClassPaused, "Настаўнік прыпыніў урок"},
     {W::kClassEnded, "Настаўнік скончыў урок"},
     {W::kClassNotOnList, "Гэтага імя няма ў спісе класа: увядзіце яго так, як запісаў настаўнік."},
+    // What the page says to those who follow it by ear, beyond the screen's words
+    {W::kLanguageOwnName, "Беларуская"},
+    {W::kPageLanguageNow, "Праграма цяпер размаўляе па-беларуску."},
+    {W::kPageBombReleased, "Бомба скінута."},
+    {W::kPageLeaveHint, "Шыфт і Таб вядуць з праграмы да кнопак старонкі, Таб — назад у праграму."},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 

@@ -162,6 +162,11 @@ constexpr NamedWords kWords[] = {
     {W::kClassPaused, "The teacher has paused the lesson"},
     {W::kClassEnded, "The teacher has ended the lesson"},
     {W::kClassNotOnList, "This name is not on the class list: type it as the teacher wrote it."},
+    // What the page says to those who follow it by ear, beyond the screen's words
+    {W::kLanguageOwnName, "English"},
+    {W::kPageLanguageNow, "The program now speaks English."},
+    {W::kPageBombReleased, "The bomb is released."},
+    {W::kPageLeaveHint, "Shift and Tab lead from the program to the page's buttons, Tab back into the program."},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 
@@ -173,6 +178,7 @@ constexpr SaidAs kReadings[] = {
     {"{N} m", "{N} metre|{N} metres"},
     {"i.e.", "that is"},
     {"<Esc>", "Escape"},
+    {"World War II", "World War Two"},
 };
 
 }  // namespace

@@ -164,6 +164,11 @@ constexpr NamedWords kWords[] = {
     {W::kClassPaused, "Учитель приостановил урок"},
     {W::kClassEnded, "Учитель закончил урок"},
     {W::kClassNotOnList, "Этого имени нет в списке класса: введите его так, как записал учитель."},
+    // What the page says to those who follow it by ear, beyond the screen's words
+    {W::kLanguageOwnName, "Русский"},
+    {W::kPageLanguageNow, "Программа теперь говорит по-русски."},
+    {W::kPageBombReleased, "Бомба сброшена."},
+    {W::kPageLeaveHint, "Шифт и Таб ведут из программы к кнопкам страницы, Таб — обратно в программу."},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 

@@ -161,6 +161,11 @@ constexpr NamedWords kWords[] = {
     {W::kClassPaused, "Учитель призупинив урок"},
     {W::kClassEnded, "Учитель завершив урок"},
     {W::kClassNotOnList, "Цього імені немає у списку класу: введіть його так, як записав учитель."},
+    // What the page says to those who follow it by ear, beyond the screen's words
+    {W::kLanguageOwnName, "Українська"},
+    {W::kPageLanguageNow, "Програма тепер розмовляє українською."},
+    {W::kPageBombReleased, "Бомбу скинуто."},
+    {W::kPageLeaveHint, "Шифт і Таб ведуть із програми до кнопок сторінки, Таб — назад до програми."},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 

@@ -114,21 +114,42 @@ for (const kind of ["chromium", "firefox"]) {
       }
     });
 
-    test("the choice beside the picture: the program anew in that language in the same page, remembered", { timeout: 120000 }, async () => {
+    test("the choice beside the picture: by name, by arrows without a switch, then Enter: the program anew in that language in the same page, remembered", { timeout: 120000 }, async () => {
       const page = await openPage(browser.browser, server.url("?hold"));
       await waitForHold(page, 0);
-      // Chosen at the title: the program there leaves, and one in English starts at its intro,
-      // without the page being opened again.
       await typeKeys(page, ["space"]);
       await waitForHold(page, 1);
-      await page.evaluate(() => (window.bombdropSamePage = true));
-      await page.select("#language", "en");
+      await page.evaluate(() => {
+        window.bombdropSamePage = true;
+        window.bombdropChosen = [];
+        document.addEventListener("bombdrop-language-chosen", (event) => window.bombdropChosen.push(event.detail.language));
+      });
+      const options = await page.evaluate(() => [...document.querySelectorAll("#language option")].map((o) => [o.value, o.lang, o.textContent]));
+      assert.deepEqual(options, [["ru", "ru", "Русский"], ["uk", "uk", "Українська"], ["be", "be", "Беларуская"], ["en", "en", "English"]]);
+      // Shift+Tab leaves the picture for the page's controls, the program not told; the
+      // chooser's arrows and Escape leave the program and its language as they are.
+      const where = () => page.evaluate(() => ({ focus: document.activeElement.id, title: document.title, keys: Module.bombdrop.waiting.keysTaken, value: document.getElementById("language").value }));
+      await page.keyboard.down("Shift");
+      await page.keyboard.press("Tab");
+      await page.keyboard.press("Tab");
+      await page.keyboard.up("Shift");
+      assert.deepEqual(await where(), { focus: "language", title: "Задание 5", keys: 1, value: "ru" });
+      for (const key of ["ArrowDown", "ArrowDown", "Escape", "ArrowDown", "ArrowDown", "ArrowDown", "ArrowDown"]) await page.keyboard.press(key);
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      assert.deepEqual(await where(), { focus: "language", title: "Задание 5", keys: 1, value: "en" });
+      assert.deepEqual(await page.evaluate(() => window.bombdropChosen), []);
+      // Chosen at the title: the program there leaves, and one in English starts at its intro,
+      // without the page being opened again, and says so first.
+      await page.keyboard.press("Enter");
       await page.waitForFunction(() => document.title === "Task 5" && Module.bombdrop.waiting, { timeout: 60000, polling: 20 });
       await waitForHold(page, 0);
       assertReplayPicture(await readCanvas(page), english, "intro", `${kind}, English chosen at the title`);
       assert.equal(await page.evaluate(() => window.bombdropSamePage), true, "the page was not opened again");
+      assert.deepEqual(await page.evaluate(() => window.bombdropChosen), ["en"]);
       assert.match(page.url(), /[?&]lang=en/);
       assert.equal(await page.evaluate(() => document.documentElement.lang), "en");
+      await page.waitForFunction(() => bombdropSpeech.heard.some((said) => said.startsWith("The program now speaks English.\n")), { timeout: 10000 });
+      assert.equal(await page.evaluate(() => document.activeElement.id), "screen", "the keys are the program's again");
       // Remembered: the page's plain address opens in English.
       await page.goto(server.url("?hold"));
       await waitForHold(page, 0);
