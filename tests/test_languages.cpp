@@ -76,7 +76,8 @@ bool LetterOnADrawing(const Surface& s, int cell) {
   int colour = 0;
   for (int y = 0; y < kGlyphHeight; ++y) {
     for (int x = 0; x < kGlyphWidth; ++x) {
-      const int pixel = s.pixels[(row * kGlyphHeight + y) * kScreenWidth + column * kGlyphWidth + x];
+      const int pixel =
+          s.pixels[(row * kGlyphHeight + y) * kScreenWidth + column * kGlyphWidth + x];
       if (pixel == 0 || pixel == colour) continue;
       if (colour != 0) return true;
       colour = pixel;

@@ -12,6 +12,7 @@
 
 #include "platform/options.h"
 #include "platform/screen_reading.h"
+#include "texts/languages.h"
 #include "texts/texts.h"
 
 namespace bombdrop {
@@ -70,7 +71,7 @@ constexpr PageWord kPageWords[] = {
 
 std::string PageWordsJson() {
   std::string json = "{";
-  for (const LanguageName& language : LanguageNames()) {
+  for (const LanguageRecord& language : LanguageRecords()) {
     if (json.size() > 1) json += ',';
     AppendJsonString(json, language.code);
     json += ":{";

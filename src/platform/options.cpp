@@ -1,6 +1,7 @@
 #include "platform/options.h"
 
 #include "platform/message_quote.h"
+#include "texts/languages.h"
 #include "texts/messages.h"
 
 namespace bombdrop {
@@ -8,18 +9,7 @@ namespace {
 
 constexpr int kLastVariant = 999;
 
-constexpr LanguageName kLanguageNames[] = {
-    {"ru", Language::kRu},
-    {"uk", Language::kUk},
-    {"be", Language::kBe},
-    {"en", Language::kEn},
-};
-
 }  // namespace
-
-std::span<const LanguageName> LanguageNames() {
-  return kLanguageNames;
-}
 
 std::optional<int> VariantFromText(std::string_view text) {
   // At most four digits: a longer text is no variant, however many leading zeros it has.
@@ -34,15 +24,13 @@ std::optional<int> VariantFromText(std::string_view text) {
 }
 
 std::optional<Language> LanguageFromText(std::string_view text) {
-  for (const LanguageName& name : kLanguageNames)
-    if (name.code == text) return name.language;
+  for (const LanguageRecord& record : LanguageRecords())
+    if (record.code == text) return record.language;
   return std::nullopt;
 }
 
 std::string_view LanguageCode(Language language) {
-  for (const LanguageName& name : kLanguageNames)
-    if (name.language == language) return name.code;
-  return "ru";
+  return RecordOf(language).code;
 }
 
 void ChooseMessageLanguage(const std::vector<std::string>& args) {

@@ -187,6 +187,6 @@ constexpr SaidAs kReadings[] = {
 
 }  // namespace
 
-const TextTable kBelarusianTexts = {kTexts, kWords, kAnswerKeys, kReadings};
+const TextTable kBelarusianTexts = {kTexts, kWords, kReadings};
 
 }  // namespace bombdrop

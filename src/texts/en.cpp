@@ -183,6 +183,6 @@ constexpr SaidAs kReadings[] = {
 
 }  // namespace
 
-const TextTable kEnglishTexts = {kTexts, kWords, kLatinAnswerKeys, kReadings};
+const TextTable kEnglishTexts = {kTexts, kWords, kReadings};
 
 }  // namespace bombdrop

@@ -188,6 +188,6 @@ constexpr SaidAs kReadings[] = {
 
 }  // namespace
 
-const TextTable kRussianTexts = {kTexts, kWords, kAnswerKeys, kReadings};
+const TextTable kRussianTexts = {kTexts, kWords, kReadings};
 
 }  // namespace bombdrop

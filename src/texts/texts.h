@@ -15,6 +15,7 @@
 
 namespace bombdrop {
 
+// Each has its record, in this order (texts/languages.h).
 enum class Language { kRu, kUk, kBe, kEn };
 
 // The texts the screens print, screen by screen in the order they print them. A name whose
@@ -207,13 +208,11 @@ struct SaidAs {
 };
 
 // A language's table: every name once, in the order of the enumerations (checked while
-// compiling with InNameOrder), the keys that answer the retry question on that language's
-// keyboard, and how its short forms are read; an empty table stands for a language not written
-// yet.
+// compiling with InNameOrder), and how its short forms are read; an empty table stands for a
+// language not written yet.
 struct TextTable {
   std::span<const PlacedText> texts;
   std::span<const NamedWords> words;
-  std::span<const AnswerKey> answers;
   std::span<const SaidAs> readings;
 };
 

@@ -187,6 +187,6 @@ constexpr SaidAs kReadings[] = {
 
 }  // namespace
 
-const TextTable kUkrainianTexts = {kTexts, kWords, kAnswerKeys, kReadings};
+const TextTable kUkrainianTexts = {kTexts, kWords, kReadings};
 
 }  // namespace bombdrop
