@@ -11,6 +11,7 @@
 #include "platform/options.h"
 #include "platform/screen_reading.h"
 #include "replay_run.h"
+#include "texts/languages.h"
 #include "texts/messages.h"
 #include "texts/texts.h"
 
@@ -96,6 +97,15 @@ bool Drawn(const Surface& s, int cell) {
   return false;
 }
 
+// Whether the cell is one of a drawn formula's, or just below it, where its subscripts hang.
+bool UnderAFormula(const Surface& s, int row, int column) {
+  for (int i = 0; i < s.drawn_word_count; ++i) {
+    const DrawnCells& c = s.drawn_words[static_cast<std::size_t>(i)].cells;
+    if (row >= c.row && row <= c.last_row + 1 && column >= c.from && column <= c.to) return true;
+  }
+  return false;
+}
+
 std::vector<std::string> Numbers(const std::string& words) {
   std::vector<std::string> numbers;
   std::string number;
@@ -113,8 +123,13 @@ std::vector<std::string> Numbers(const std::string& words) {
 TEST(Languages, EachScreenIsTheRussianPictureButForTheCellsOfItsWords) {
   for (const Screen& screen : kScreens) {
     const Shown russian = RunTo(screen, Language::kRu);
-    for (const Language language : {Language::kUk, Language::kBe, Language::kEn}) {
+    for (const LanguageRecord& record : LanguageRecords().subspan(1)) {
+      const Language language = record.language;
       const Shown shown = RunTo(screen, language);
+      // A language with other initials of the plane and the tank draws them under its formulas.
+      const LanguageRecord& ru = RecordOf(Language::kRu);
+      const bool own_letters =
+          record.plane_letter != ru.plane_letter || record.tank_letter != ru.tank_letter;
       const std::string what =
           std::string(screen.name) + " in " + std::string(LanguageCode(language));
       const Surface& a = russian.surface;
@@ -130,6 +145,7 @@ TEST(Languages, EachScreenIsTheRussianPictureButForTheCellsOfItsWords) {
             ADD_FAILURE() << what << ": words over a drawing at " << row << "," << column;
         }
         if (Printed(a, cell) || Printed(b, cell)) continue;
+        if (own_letters && UnderAFormula(a, row, column)) continue;
         const int top = (cell / kTextColumns) * kGlyphHeight;
         const int left = (cell % kTextColumns) * kGlyphWidth;
         bool same = true;
@@ -254,6 +270,71 @@ TEST(Messages, EachIsWrittenInBothWithTheSamePlaceholders) {
   EXPECT_EQ(Say(Message::kNoValue, {{"option", "--out"}}), "нет значения после --out");
   SetMessageLanguage(MessageLanguage::kEnglish);
   EXPECT_EQ(Say(Message::kNoValue, {{"option", "--out"}}), "no value after --out");
+}
+
+}  // namespace
+}  // namespace bombdrop
+
+namespace bombdrop {
+namespace {
+
+// The pixels of the rectangle (x0, y0)-(x1, y1) as rows of '#' (drawn) and '.'.
+std::vector<std::string> PixelRows(const Surface& s, int x0, int y0, int x1, int y1) {
+  std::vector<std::string> rows;
+  for (int y = y0; y <= y1; ++y) {
+    std::string row;
+    for (int x = x0; x <= x1; ++x) row += s.pixels[y * kScreenWidth + x] != 0 ? '#' : '.';
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// The short statement's v with its subscripts, the plane's about the pixel (166, 109), the
+// tank's bar from (163, 134): each language draws its own initials in the same hand.
+TEST(Languages, TheSubscriptsAreTheInitialsOfTheLanguagesWords) {
+  struct Plane {
+    PlaneLetter letter;
+    std::vector<std::string> rows;  // x 162..169, y 105..114
+  };
+  const Plane planes[] = {
+      {PlaneLetter::kEs,
+       {"........", "...###..", ".##.....", "##......", "#.......", "##......", ".##...##",
+        "...###..", "........", "........"}},
+      {PlaneLetter::kEl,
+       {"........", "....###.", "...#..#.", "..#...#.", ".#....#.", ".#....#.", ".#....#.",
+        "#.....#.", "........", "........"}},
+      {PlaneLetter::kPe,
+       {"........", "........", ".#.###..", ".##...##", ".#.....#", ".##...##", ".#.###..",
+        ".#......", ".#......", ".#......"}},
+  };
+  struct Tank {
+    TankLetter letter;
+    std::vector<std::string> rows;  // x 162..170, y 131..141
+  };
+  const Tank tanks[] = {
+      {TankLetter::kTe,
+       {".........", ".........", ".........", ".#######.", "....#....", "....#....", "....#....",
+        "....#....", "....#....", "....#....", "........."}},
+      {TankLetter::kTee,
+       {".........", "....#....", "....#....", "....#....", "..#####..", "....#....", "....#....",
+        "....#....", "....#....", ".....##..", "........."}},
+  };
+  for (const LanguageRecord& record : LanguageRecords()) {
+    ReplayOptions options;
+    options.language = record.language;
+    const ReplayResult run = RunReplay("space space down enter snap:x", options);
+    ASSERT_EQ(run.status, 0) << run.error;
+    const Surface& s = run.snapshots.at("x");
+    const auto plane = std::find_if(std::begin(planes), std::end(planes), [&](const Plane& p) {
+      return p.letter == record.plane_letter;
+    });
+    const auto tank = std::find_if(std::begin(tanks), std::end(tanks),
+                                   [&](const Tank& t) { return t.letter == record.tank_letter; });
+    ASSERT_NE(plane, std::end(planes)) << record.code << ": no picture of its plane's letter";
+    ASSERT_NE(tank, std::end(tanks)) << record.code << ": no picture of its tank's letter";
+    EXPECT_EQ(PixelRows(s, 162, 105, 169, 114), plane->rows) << record.code;
+    EXPECT_EQ(PixelRows(s, 162, 131, 170, 141), tank->rows) << record.code;
+  }
 }
 
 }  // namespace
