@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "display/codepage.h"
 #include "platform/options.h"
+#include "platform/page_words.h"
 #include "platform/screen_reading.h"
 #include "replay_run.h"
 #include "texts/languages.h"
@@ -162,6 +164,68 @@ TEST(Languages, EachScreenIsTheRussianPictureButForTheCellsOfItsWords) {
         EXPECT_EQ(Numbers(shown.text), Numbers(russian.text)) << what;
       }
       EXPECT_EQ(Numbers(ScreenText(b)), Numbers(ScreenText(a))) << what;
+    }
+  }
+}
+
+// The units a number is read with in `table` (its readings of "{N} UNIT").
+std::vector<std::string> UnitsOf(const TextTable& table) {
+  std::vector<std::string> units;
+  for (const SaidAs& reading : table.readings)
+    if (reading.printed.starts_with("{N} ")) units.emplace_back(reading.printed.substr(4));
+  return units;
+}
+
+// The first line of `text` that ends in a number whose unit begins the next line, or "".
+std::string NumberPartedFromItsUnit(const std::string& text,
+                                    const std::vector<std::string>& units) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    const std::size_t last = line.find_last_not_of(' ');
+    if (last == std::string::npos || line[last] < '0' || line[last] > '9') continue;
+    const std::size_t first = lines[i + 1].find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    const std::string next = lines[i + 1].substr(first);
+    for (const std::string& unit : units) {
+      // The unit as a word of its own: "м" begins "м. На", not "мішені".
+      const bool word_ends =
+          next.size() == unit.size() ||
+          std::string_view(" .,;:!?)").find(next[unit.size()]) != std::string_view::npos;
+      if (next.starts_with(unit) && word_ends) return line;
+    }
+  }
+  return "";
+}
+
+TEST(Languages, NoNumberIsPartedFromItsUnit) {
+  const std::vector<std::string> units = {"км/год", "м"};
+  struct Case {
+    const char* text;
+    bool parted;
+  };
+  for (const Case& c : {
+           Case{"летить зі швидкістю 180\nкм/год на висоті\n", true},
+           Case{"  швидкістю 180   \n     км/год.\n", true},
+           Case{"висоті 500\nм. На деякій\n", true},
+           Case{"швидкістю\n180 км/год на висоті\n", false},
+           Case{"по 2000\nмішені\n", false},
+           Case{"180 км/год\n", false},
+           Case{"2000\n\nкм/год\n", false},
+       }) {
+    EXPECT_EQ(!NumberPartedFromItsUnit(c.text, units).empty(), c.parted) << c.text;
+  }
+  for (const Screen& screen : kScreens) {
+    for (const LanguageRecord& record : LanguageRecords()) {
+      const std::string text = RunTo(screen, record.language).text;
+      EXPECT_EQ(NumberPartedFromItsUnit(text, UnitsOf(TableInUse(record.language))), "")
+          << screen.name << " in " << record.code;
     }
   }
 }
@@ -335,6 +399,99 @@ TEST(Languages, TheSubscriptsAreTheInitialsOfTheLanguagesWords) {
     EXPECT_EQ(PixelRows(s, 162, 105, 169, 114), plane->rows) << record.code;
     EXPECT_EQ(PixelRows(s, 162, 131, 170, 141), tank->rows) << record.code;
   }
+}
+
+}  // namespace
+}  // namespace bombdrop
+
+namespace bombdrop {
+namespace {
+
+// The page's words hold every language, in the records' order, each under its code with its own
+// name: the page's choice of the language, its addresses and a learning platform's preference
+// are made of them.
+TEST(Languages, ThePagesWordsHaveEveryLanguage) {
+  const std::string json = PageWordsJson();
+  std::vector<std::size_t> starts;
+  for (const LanguageRecord& record : LanguageRecords()) {
+    std::string key;
+    AppendJsonString(key, record.code);
+    starts.push_back(json.find(key + ":{", starts.empty() ? 0 : starts.back()));
+    ASSERT_NE(starts.back(), std::string::npos) << record.code;
+  }
+  starts.push_back(json.size());
+  for (std::size_t i = 0; i < LanguageRecords().size(); ++i) {
+    const LanguageRecord& record = LanguageRecords()[i];
+    std::string own_name = "\"languageOwnName\":";
+    AppendJsonString(own_name, OwnName(record.language));
+    EXPECT_LT(json.find(own_name, starts[i]), starts[i + 1]) << record.code;
+    EXPECT_FALSE(OwnName(record.language).empty()) << record.code;
+  }
+  // One own name per language: the choice never offers two alike.
+  std::set<std::string_view> names;
+  for (const LanguageRecord& record : LanguageRecords()) names.insert(OwnName(record.language));
+  EXPECT_EQ(names.size(), LanguageRecords().size());
+}
+
+}  // namespace
+}  // namespace bombdrop
+
+namespace bombdrop {
+namespace {
+
+// Code page 866 has no і: a Cyrillic language's grid writes the Latin i, and what is read off
+// the screen gives the Cyrillic letter back inside a Cyrillic word or as a word of its own.
+TEST(Languages, TheLetterIReadOffACyrillicScreenIsCyrillic) {
+  struct Case {
+    const char* grid;  // UTF-8 of the code page 866 bytes, the Latin i as the grid writes it
+    const char* read;
+  };
+  for (const Case& c : {
+           Case{"фiзики", "фізики"},
+           Case{"Iнформатика", "Інформатика"},
+           Case{"танка i снаряда", "танка і снаряда"},
+           Case{"I ти", "І ти"},
+           Case{"гiмназiї 2904", "гімназії 2904"},
+           Case{"y - так, n - нi", "y - так, n - ні"},
+           Case{"DIGITAL STUDIOS", "DIGITAL STUDIOS"},
+           Case{"<Tab> is", "<Tab> is"},
+           Case{"раcстояние", "раcстояние"},
+           Case{"iм'я", "ім'я"},
+           Case{"", ""},
+       }) {
+    EXPECT_EQ(CyrillicCp866ToUtf8(*Utf8ToCp866(c.grid)), c.read) << c.grid;
+  }
+  // The title of each language: the grid keeps its bytes, the text: file and the page's words
+  // give і; English keeps its Latin i.
+  struct Shown {
+    Language language;
+    const char* grid;
+    const char* text;
+  };
+  for (const Shown& c : {
+           Shown{Language::kRu, "Зачетная работа по физике и информатике",
+                 "Зачетная работа по физике и информатике"},
+           Shown{Language::kUk, "Залiкова робота з фiзики та iнформатики",
+                 "Залікова робота з фізики та інформатики"},
+           Shown{Language::kBe, "Залiковая праца па фiзiцы i iнфарматыцы",
+                 "Заліковая праца па фізіцы і інфарматыцы"},
+           Shown{Language::kEn, "Coursework in physics and computer science",
+                 "Coursework in physics and computer science"},
+       }) {
+    ReplayOptions options;
+    options.language = c.language;
+    const ReplayResult run = RunReplay("space snap:x text:x", options);
+    ASSERT_EQ(run.status, 0) << run.error;
+    const Surface& s = run.snapshots.at("x");
+    const std::string grid(reinterpret_cast<const char*>(s.text.data()) + kTextColumns,
+                           kTextColumns);
+    EXPECT_NE(Cp866ToUtf8(grid).find(c.grid), std::string::npos) << LanguageCode(c.language);
+    EXPECT_NE(run.texts.at("x").find(c.text), std::string::npos) << LanguageCode(c.language);
+    EXPECT_NE(ScreenReadingJson(s).find(WordsIn(c.language, Words::kScreenTitle)),
+              std::string::npos);
+    EXPECT_EQ(WordsIn(c.language, Words::kScreenTitle), c.text);
+  }
+  SetLanguage(Language::kRu);
 }
 
 }  // namespace

@@ -71,17 +71,13 @@
   ];
 
   // Latin letters that look like Cyrillic ones, as a Cyrillic word written with them means them
-  // (the solution's «раcстояние» has a Latin c; the grid writes the Ukrainian and Belarusian і as
-  // the Latin i, which code page 866 draws alike).
+  // (the solution's «раcстояние» has a Latin c). The program gives the words of a Cyrillic
+  // language's screen with the letter і its own already, though the grid writes a Latin i.
   const kLookAlike = { a: "а", c: "с", e: "е", o: "о", p: "р", x: "х", y: "у", A: "А", B: "В", C: "С", E: "Е", H: "Н", K: "К", M: "М", O: "О", P: "Р", T: "Т", X: "Х" };
-  const kLookAlikeI = { i: "і", I: "І" };
   function cyrillicWords(text) {
-    const withI = language === "uk" || language === "be";
     return text.replace(/[A-Za-z\u0400-\u04ff]+/g, (word) => {
-      // The Ukrainian and Belarusian conjunction і, a word of its own.
-      if (withI && word === "i") return "і";
       if (!/[\u0400-\u04ff]/.test(word)) return word;
-      return word.replace(/[A-Za-z]/g, (c) => kLookAlike[c] || (withI && kLookAlikeI[c]) || c);
+      return word.replace(/[A-Za-z]/g, (c) => kLookAlike[c] || c);
     });
   }
 
