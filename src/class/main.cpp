@@ -17,6 +17,7 @@
 #include "class/class_messages.h"
 #include "class/http_listener.h"
 #include "class/locations.h"
+#include "platform/options.h"
 #include "class/page.h"
 #include "class/server.h"
 #include "class/store.h"
@@ -173,7 +174,7 @@ std::optional<Options> ReadOptions(int argc, char** argv) {
       options.tls_key = value;
     } else if (option == "--trust-proxy") {
       options.trusted_proxy = value;
-    } else if (value != "ru" && value != "uk" && value != "be" && value != "en") {
+    } else if (!LanguageFromText(value)) {
       return fail(ClassMessage::kBadLanguage, "value", value);
     }
   }

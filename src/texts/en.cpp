@@ -171,7 +171,7 @@ constexpr NamedWords kWords[] = {
 static_assert(InNameOrder(kWords, kWordsCount));
 
 constexpr SaidAs kReadings[] = {
-    {"(y = yes, n = no)", "Yes: the Y key. No: the N key."},
+    {"(y = yes, n = no)", "Yes, the Y key. No, the N key."},
     {"S(m)", "S, in metres"},
     {"{N} km/h", "{N} kilometre per hour|{N} kilometres per hour"},
     {"km/h", "kilometres per hour"},

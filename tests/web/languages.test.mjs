@@ -64,7 +64,7 @@ for (const kind of ["chromium", "firefox"]) {
       assert.equal(facts.choice, "en");
       assert.match(facts.heard, /Press Space\./);
       assert.match(facts.heard, /Congratulations! You hit the tank!/);
-      assert.match(facts.heard, /the plane's speed, v sub p, is 180 kilometres per hour\./);
+      assert.match(facts.heard, /the plane's speed, v sub p, is 180 kilometres per hour$/m);
       assert.doesNotMatch(facts.heard, /[А-Яа-яЁё]/, "no Russian word is said");
       assert.deepEqual(page.problems, []);
       await page.close();
@@ -76,9 +76,9 @@ for (const kind of ["chromium", "firefox"]) {
     if (kind === "chromium")
       test("the screen reader's words in Ukrainian, Belarusian and English", { timeout: 120000 }, async () => {
         const cases = [
-          { lang: "uk", words: ["Натисніть будь-яку клавішу.", "Натисніть Пробіл.", "швидкість літака, ве ел, становить 180 кілометрів на годину.", "висота, аш, становить", "Введіть відстань ес, у метрах.", "Щоб вийти з Короткої умови, натисніть Ескейп."] },
-          { lang: "be", words: ["Націсніце любую клавішу.", "Націсніце Прабел.", "хуткасць самалёта, вэ эс, роўная 180 кіламетраў у гадзіну.", "вышыня, аш, роўная", "Увядзіце адлегласць эс, у метрах.", "Для выхаду з Кароткай умовы націсніце Эскейп."] },
-          { lang: "en", words: ["Press any key.", "Press Space.", "the plane's speed, v sub p, is 180 kilometres per hour.", "the height, H, is", "Enter the distance S, in metres.", "To leave Problem in brief, press Escape."] },
+          { lang: "uk", words: ["Натисніть будь-яку клавішу.", "Натисніть Пробіл.", "швидкість літака, ве ел, становить 180 кілометрів на годину", "висота, аш, становить", "Введіть відстань ес, у метрах.", "Щоб вийти з Короткої умови, натисніть Ескейп.", "Спробувати ще раз? Так, клавіша ігрек, на українській розкладці ен. Ні, клавіша латинська ен, на українській розкладці те."] },
+          { lang: "be", words: ["Націсніце любую клавішу.", "Націсніце Прабел.", "хуткасць самалёта, вэ эс, роўная 180 кіламетраў у гадзіну", "вышыня, аш, роўная", "Увядзіце адлегласць эс, у метрах.", "Для выхаду з Кароткай умовы націсніце Эскейп.", "Паспрабаваць зноў? Так, клавіша ігрэк, на беларускай раскладцы эн. Не, клавіша лацінская эн, на беларускай раскладцы тэ."] },
+          { lang: "en", words: ["Press any key.", "Press Space.", "the plane's speed, v sub p, is 180 kilometres per hour", "the height, H, is", "Enter the distance S, in metres.", "To leave Problem in brief, press Escape.", "Try again? Yes, the Y key. No, the N key."] },
         ];
         for (const c of cases) {
           const page = await openPage(browser.browser, server.url(`?hold&lang=${c.lang}`));
@@ -86,7 +86,8 @@ for (const kind of ["chromium", "firefox"]) {
           // The first screen is said once the page has settled, before the first key.
           await page.waitForFunction(() => bombdropSpeech.heard.length > 0, { timeout: 10000 });
           let taken = 0;
-          for (const keys of [["space"], ["space"], ["down", "enter"]]) {
+          // To the retry question, which says which key answers which.
+          for (const keys of [["space"], ["space"], ["down", "enter"], ["type:230", "enter"]]) {
             taken += await typeKeys(page, keys);
             await waitForHold(page, taken);
           }
@@ -125,7 +126,10 @@ for (const kind of ["chromium", "firefox"]) {
         document.addEventListener("bombdrop-language-chosen", (event) => window.bombdropChosen.push(event.detail.language));
       });
       const options = await page.evaluate(() => [...document.querySelectorAll("#language option")].map((o) => [o.value, o.lang, o.textContent]));
-      assert.deepEqual(options, [["ru", "ru", "Русский"], ["uk", "uk", "Українська"], ["be", "be", "Беларуская"], ["en", "en", "English"]]);
+      // Every language of the page's words (one per language the program has), by its own name.
+      const languages = await page.evaluate(() => Object.entries(JSON.parse(document.getElementById("page-words").textContent)).map(([code, words]) => [code, code, words.languageOwnName]));
+      assert.deepEqual(options, languages);
+      assert.deepEqual(options.slice(0, 4), [["ru", "ru", "Русский"], ["uk", "uk", "Українська"], ["be", "be", "Беларуская"], ["en", "en", "English"]]);
       // Shift+Tab leaves the picture for the page's controls, the program not told; the
       // chooser's arrows and Escape leave the program and its language as they are.
       const where = () => page.evaluate(() => ({ focus: document.activeElement.id, title: document.title, keys: Module.bombdrop.waiting.keysTaken, value: document.getElementById("language").value }));
