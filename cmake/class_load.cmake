@@ -3,7 +3,7 @@
 # tests/class/, which stop and restart the server in the middle of a small run.
 if(BOMBDROP_TESTS OR BOMBDROP_BENCH)
   add_library(bombdrop_class_load STATIC bench/class_load/load.cpp)
-  target_include_directories(bombdrop_class_load PUBLIC bench)
+  target_include_directories(bombdrop_class_load PUBLIC bench PRIVATE src)
   # cpp-httplib as the server has it (cmake/class.cmake), so that the tests linking both have one.
   target_include_directories(bombdrop_class_load SYSTEM PUBLIC "${BOMBDROP_HTTPLIB_SINGLE_DIR}")
   target_compile_definitions(bombdrop_class_load PUBLIC CPPHTTPLIB_OPENSSL_SUPPORT)

@@ -12,16 +12,12 @@
 #include "screen_checks.h"
 #include "screens/delays.h"
 #include "screens/screens.h"
+#include "task/colours.h"
 #include "task/task.h"
 
 namespace bombdrop {
 namespace {
 
-constexpr int kSky = 0;
-constexpr int kRed = 4;
-constexpr int kBrown = 6;
-constexpr int kTank = 10;
-constexpr int kPlane = 11;
 constexpr int kGroundLine = 327;
 
 // Keeps the screen as it stands during the delays that show something: the first step of the
@@ -114,7 +110,7 @@ TEST_P(DemonstrationDistanceTest, ReleasesInItsStepAndHits) {
   EXPECT_EQ(Display().foreground, kBrown);
   EXPECT_EQ(Screen().palette[0], 9);
   // The tank is never put again after the hit.
-  EXPECT_EQ(CountColour(Screen(), kTank, 0, 0, kScreenWidth - 1, kScreenHeight - 1), 0);
+  EXPECT_EQ(CountColour(Screen(), kTankColour, 0, 0, kScreenWidth - 1, kScreenHeight - 1), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(FiveHeights, DemonstrationDistanceTest,
@@ -136,26 +132,26 @@ TEST_F(DropTest, ReleaseStepIsTheFirstWhoseGapHasTheFloorOfAThirdOfS) {
 }
 
 TEST_F(DropTest, FirstStepShowsTankAtColumn290AndBomberAtColumn1) {
-  Drop(1, 333);
+  Drop(1, scenario_.Answers[1]);
   ASSERT_TRUE(backend_.first_step);
   const Surface& s = *backend_.first_step;
   // Column 0 of each sprite is background: their drawings begin one column further right.
-  EXPECT_EQ(LeftmostColumnOf(s, kTank), 291);
-  EXPECT_EQ(LeftmostColumnOf(s, kPlane), 2);
-  EXPECT_GT(CountColour(s, kTank, 291, 326, 356, 326), 0);  // the tank stands on row 326
-  EXPECT_EQ(CountColour(s, kTank, 0, 327, kScreenWidth - 1, kScreenHeight - 1), 0);
-  EXPECT_GT(CountColour(s, kPlane, 2, 36, 102, 36), 0);  // the fuselage bottom at H = 500
-  EXPECT_EQ(CountColour(s, kPlane, 0, 37, kScreenWidth - 1, kScreenHeight - 1), 0);
+  EXPECT_EQ(LeftmostColumnOf(s, kTankColour), 291);
+  EXPECT_EQ(LeftmostColumnOf(s, kPlaneColour), 2);
+  EXPECT_GT(CountColour(s, kTankColour, 291, 326, 356, 326), 0);  // the tank stands on row 326
+  EXPECT_EQ(CountColour(s, kTankColour, 0, 327, kScreenWidth - 1, kScreenHeight - 1), 0);
+  EXPECT_GT(CountColour(s, kPlaneColour, 2, 36, 102, 36), 0);  // the fuselage bottom at H = 500
+  EXPECT_EQ(CountColour(s, kPlaneColour, 0, 37, kScreenWidth - 1, kScreenHeight - 1), 0);
 }
 
 TEST_F(DropTest, LastPutLeavesTheBomberAtTheRightEdge) {
-  Drop(1, 333);
-  EXPECT_GT(CountColour(Screen(), kPlane, 639, 21, 639, 36), 0);
-  EXPECT_EQ(CountColour(Screen(), kPlane, 0, 21, 538, 36), 0);
+  Drop(1, scenario_.Answers[1]);
+  EXPECT_GT(CountColour(Screen(), kPlaneColour, 639, 21, 639, 36), 0);
+  EXPECT_EQ(CountColour(Screen(), kPlaneColour, 0, 21, 538, 36), 0);
 }
 
 TEST_F(DropTest, HitShowsRedDomeOverTheTankThenACrater) {
-  const DropReport report = Drop(1, 333);
+  const DropReport report = Drop(1, scenario_.Answers[1]);
   ASSERT_TRUE(report.tank_hit);
   ASSERT_TRUE(backend_.dome);
   const Surface& dome = *backend_.dome;
@@ -167,7 +163,7 @@ TEST_F(DropTest, HitShowsRedDomeOverTheTankThenACrater) {
   EXPECT_EQ(At(dome, aim - 100, kGroundLine - 3), kRed);
   EXPECT_EQ(At(dome, aim + 100, kGroundLine - 3), kRed);
   EXPECT_EQ(At(dome, aim - 110, kGroundLine - 3), kSky);
-  EXPECT_EQ(CountColour(dome, kTank, 0, 0, kScreenWidth - 1, kScreenHeight - 1), 0);
+  EXPECT_EQ(CountColour(dome, kTankColour, 0, 0, kScreenWidth - 1, kScreenHeight - 1), 0);
   // The bomb's brown trace inside the dome stops both fills and stays.
   EXPECT_GT(CountColour(dome, kBrown, aim - 100, kGroundLine - 70, aim + 100, kGroundLine - 2), 0);
 
@@ -183,7 +179,7 @@ TEST_F(DropTest, HitShowsRedDomeOverTheTankThenACrater) {
 
 TEST_F(DropTest, MissOnTheGroundBurstsOnceAndLeavesAGap) {
   backend_.QueueKey("n");
-  const DropReport report = Drop(1, 420, 0);
+  const DropReport report = Drop(1, scenario_.MaxDistances[1], 0);
   EXPECT_FALSE(report.tank_hit);
   EXPECT_GT(report.ground_burst_step, report.release_step);
   EXPECT_EQ(backend_.bursts, 1);
@@ -208,7 +204,7 @@ TEST_F(DropTest, MissOnTheGroundBurstsOnceAndLeavesAGap) {
 
 TEST_F(DropTest, BombStillFallingAtTheEndIsAMissWithoutBurst) {
   backend_.QueueKey("N");
-  const DropReport report = Drop(1, 221, 0);
+  const DropReport report = Drop(1, scenario_.MinDistances[1] + 1, 0);
   EXPECT_EQ(report.release_step, 214);
   EXPECT_FALSE(report.tank_hit);
   EXPECT_EQ(report.ground_burst_step, 0);
@@ -223,7 +219,7 @@ TEST_F(DropTest, QuestionIgnoresEveryKeyButTheEightAnswers) {
   for (const char* key : {" ", "\r", "7", "x", "\x1b"}) backend_.QueueKey(key);
   backend_.QueueKey(KeyText(Key::kUp));
   backend_.QueueKey("\x8D");  // Н
-  Drop(1, 333, 0);
+  Drop(1, scenario_.Answers[1], 0);
   EXPECT_EQ(answer_, "\x8D");
 }
 

@@ -3,10 +3,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/task_facts.h"
 #include "display/codepage.h"
 #include "display/shapes.h"
 #include "display/surface.h"
@@ -23,6 +26,23 @@ std::string Line(const std::string& text, int row) {
   for (int r = 1; r <= row && std::getline(lines, line); ++r) {
   }
   return line;
+}
+
+// A line of the text grid from its pieces, each from its column (1-based) on, as the screens
+// place them.
+std::string Row(std::initializer_list<std::pair<int, std::string>> pieces) {
+  std::string line;
+  int columns = 0;
+  for (const auto& [column, piece] : pieces) {
+    for (; columns < column - 1; ++columns) line += ' ';
+    line += piece;
+    for (const char byte : piece) columns += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  }
+  return line;
+}
+
+std::string Number(int value) {
+  return std::to_string(value);
 }
 
 int LineCount(const std::string& text) {
@@ -85,15 +105,19 @@ TEST_F(ScreenTextTest, WordsScrollWithTheirPixelsAndMarkersAreTriangles) {
 TEST(ReplayText, EachScreenHoldsItsOwnWords) {
   const ReplayResult result = RunReplay(
       "text:intro space text:title space text:menu down text:moved enter text:short "
-      "type:5 text:digit enter text:refused space type:333 enter text:verdict type:y "
+      "type:5 text:digit enter text:refused space type:" +
+      Number(RightAnswer(kTask, kTask.heights_m[0])) +
+      " enter text:verdict type:y "
       "text:again esc down enter text:solution space up up enter text:full space "
       "down enter type:221 enter text:miss");
   ASSERT_EQ(result.status, 0) << result.error;
   struct Case {
     const char* screen;
     int row;
-    const char* line;
+    std::string line;
   };
+  const std::string plane_speed = "= " + Number(kTask.plane_speed_kmh) + " км/ч.";
+  const std::string prompt = "Введите расстояние S(м):";
   const Case cases[] = {
       {"intro", 11, "                                            ПРЕДСТАВЛЯЮТ:"},
       {"title", 6, "                                  Задание 5"},
@@ -105,23 +129,26 @@ TEST(ReplayText, EachScreenHoldsItsOwnWords) {
       {"moved", 6, "                                 Полное условие"},
       {"moved", 9, "                  ►       Краткое условие и исполнение       ◄"},
       // The symbols v с, v т and H are drawn in the blank cells before each "=".
-      {"short", 8, "                      = 180 км/ч.         Введите расстояние S(м):"},
-      {"short", 10, "                      = 60 км/ч.          (Оно должно быть больше 220 м,"},
-      {"short", 12, "                      = 500 м"},
+      {"short", 8, Row({{23, plane_speed}, {43, prompt}})},
+      {"short", 10,
+       Row({{23, "= " + Number(kTask.tank_speed_kmh) + " км/ч."},
+            {43, "(Оно должно быть больше " + Number(kTask.least_distances_m[0]) + " м,"}})},
+      {"short", 12, Row({{23, "= " + Number(kTask.heights_m[0]) + " м"}})},
       {"short", 18, ""},
-      {"digit", 8, "                      = 180 км/ч.         Введите расстояние S(м):5"},
+      {"digit", 8, Row({{23, plane_speed}, {43, prompt + "5"}})},
       {"refused", 18, "                          Вы ввели неподходящее число !"},
       {"refused", 19, "                                 Введите другое!"},
       {"verdict", 8, "                     Мои поздравления! Вы поразили танк!"},
       {"verdict", 10, "                     Хотите попробовать еще раз ? (y/n)"},
-      // The retry draws a new height: 350 m, the first of the random sequence.
-      {"again", 12, "                      = 350 м"},
-      {"again", 8, "                      = 180 км/ч.         Введите расстояние S(м):"},
+      // The retry draws a new height: the fourth, the first of the random sequence.
+      {"again", 12, Row({{23, "= " + Number(kTask.heights_m[3]) + " м"}})},
+      {"again", 8, Row({{23, plane_speed}, {43, prompt}})},
       {"solution", 3, "                        *МАТЕМАТИЧ.*  ****  ***РЕШЕНИЕ**"},
       {"solution", 14, "              S = S - S"},
       {"solution", 18, "              S =   t                                 2H"},
       {"solution", 21, "                      g"},
-      {"full", 13, "                    высоте 400 м. На некотором расстоянии от"},
+      {"full", 13,
+       Row({{21, "высоте " + Number(kTask.heights_m[2]) + " м. На некотором расстоянии от"}})},
       {"full", 18, "                    разила танк."},
       {"miss", 8, "                       Вам не удалось поразить танк!"},
   };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/scenario.h"
+#include "app/task_facts.h"
 #include "display/codepage.h"
 #include "display/font.h"
 #include "display/keys.h"
@@ -347,7 +348,14 @@ TEST(MenuTest, APageReturnsToAMenuDrawnAnewWithTheHighlightKept) {
 
 // --- The pages ---------------------------------------------------------------------------------
 
+// The full statement's second line, with the bomber's speed in it.
+std::string FullStatementSpeedLine() {
+  return *Utf8ToCp866("летит равномерно со скоростью " + std::to_string(kTask.plane_speed_kmh) +
+                      " км/ч на");
+}
+
 TEST(PageTest, OnlySpaceLeavesTheFullStatementAndTheSolution) {
+  const std::string speed_line = FullStatementSpeedLine();
   struct Case {
     const char* open;
     int row, column;
@@ -355,7 +363,7 @@ TEST(PageTest, OnlySpaceLeavesTheFullStatementAndTheSolution) {
     int menu_row;
   };
   const Case cases[] = {
-      {"enter", 12, 21, "летит равномерно со скоростью 180 км/ч на"_cp866, 6},
+      {"enter", 12, 21, speed_line, 6},
       {"down down enter", 7, 22, "Если снаряд попадет в танк, то конечные"_cp866, 12},
   };
   for (const Case& c : cases) {
@@ -374,11 +382,13 @@ TEST(PageTest, FullStatementDrawsANewHeightOnEveryVisit) {
   for (int visit = 1; visit <= 5; ++visit)
     keys += "enter snap:visit" + std::to_string(visit) + " space ";
   const ReplayResult r = RunReplay(keys);
-  const char* heights[] = {"350", "400", "400", "450", "450"};
+  const int heights[] = {kTask.heights_m[3], kTask.heights_m[2], kTask.heights_m[2],
+                         kTask.heights_m[1], kTask.heights_m[1]};
   for (int visit = 1; visit <= 5; ++visit) {
     SCOPED_TRACE(visit);
     const Surface& s = r.snapshots.at("visit" + std::to_string(visit));
-    const std::string line = std::string("высоте"_cp866) + " " + heights[visit - 1] + " " +
+    const std::string line = std::string("высоте"_cp866) + " " +
+                             std::to_string(heights[visit - 1]) + " " +
                              std::string("м. На некотором расстоянии от"_cp866);
     EXPECT_TRUE(TextAt(s, 13, 21, line, 10));
   }
@@ -387,7 +397,7 @@ TEST(PageTest, FullStatementDrawsANewHeightOnEveryVisit) {
 TEST(PageTest, FullStatementTextAndItsBox) {
   const ReplayResult r = RunReplay(kMenu + "enter snap:page");
   const Surface& s = r.snapshots.at("page");
-  EXPECT_TRUE(TextAt(s, 12, 21, "летит равномерно со скоростью 180 км/ч на"_cp866, 10));
+  EXPECT_TRUE(TextAt(s, 12, 21, FullStatementSpeedLine(), 10));
   EXPECT_TRUE(TextAt(s, 14, 21, "него в том же направлении равномерно дви-"_cp866, 10));
   EXPECT_TRUE(TextAt(s, 18, 21, "разила танк."_cp866, 10));
   EXPECT_TRUE(TextAt(s, 23, 33, "Нажмите <Пробел>"_cp866, 10));

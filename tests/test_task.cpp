@@ -7,25 +7,38 @@
 #include <vector>
 
 #include "app/scenario.h"
+#include "app/task_facts.h"
 #include "display/codepage.h"
 #include "display/font.h"
 #include "display/surface.h"
 #include "platform/headless/headless.h"
 #include "replay_run.h"
 #include "screen_checks.h"
+#include "task/colours.h"
 #include "task/task.h"
 
 namespace bombdrop {
 namespace {
 
-constexpr int kSky = 0;
-constexpr int kRed = 4;
-constexpr int kBrown = 6;
-constexpr int kTank = 10;
-constexpr int kPageText = 10;
-constexpr int kWarning = 12;
-constexpr int kQuestion = 2;
-constexpr int kFrame = 14;
+constexpr int kFrame = 14;  // the page frame's yellow
+
+// The task's numbers the runs below type or expect: the first height's, and the fourth's, which
+// the first retry draws.
+const int kFirstHeight = kTask.heights_m[0];
+const int kRetryHeight = kTask.heights_m[3];
+const int kLeast = kTask.least_distances_m[0];
+const int kMost = kTask.most_distance_m;
+const int kFirstAnswer = RightAnswer(kTask, kFirstHeight);
+const int kRetryAnswer = RightAnswer(kTask, kRetryHeight);
+
+std::string N(int value) {
+  return std::to_string(value);
+}
+
+// Code page 866 of a line built at run time.
+std::string Cp866(const std::string& utf8) {
+  return *Utf8ToCp866(utf8);
+}
 
 // From the start to the short statement: a key for the intro, Space for the title, the second
 // menu item.
@@ -60,9 +73,9 @@ TEST(ShortStatement, PageShowsHeightRangeAndPrompt) {
   EXPECT_EQ(s.palette[0], 1);
   // The heading lies in the frame's top band, whose yellow arcs cross it.
   EXPECT_TRUE(TextAt(s, 3, 25, "**КРАТКОЕ***  ****  ***УСЛОВИЕ**"_cp866, kPageText, kFrame));
-  EXPECT_TRUE(TextAt(s, 12, 23, "= 500 м"_cp866, kPageText));
-  EXPECT_TRUE(TextAt(s, 10, 43, "(Оно должно быть больше 220 м,"_cp866, kPageText));
-  EXPECT_TRUE(TextAt(s, 11, 44, "но и не должно превышать 420 м)"_cp866, kPageText));
+  EXPECT_TRUE(TextAt(s, 12, 23, Cp866("= " + N(kFirstHeight) + " м"), kPageText));
+  EXPECT_TRUE(TextAt(s, 10, 43, Cp866("(Оно должно быть больше " + N(kLeast) + " м,"), kPageText));
+  EXPECT_TRUE(TextAt(s, 11, 44, Cp866("но и не должно превышать " + N(kMost) + " м)"), kPageText));
   EXPECT_TRUE(TextAt(s, 8, 43, "Введите расстояние S(м):   "_cp866, kPageText));
   EXPECT_TRUE(TextAt(s, 23, 20, "Для выхода из 'Краткого условия' нажмите <Esc>"_cp866, kPageText));
   // The cross: a row across the middle and a column down to it.
@@ -109,7 +122,8 @@ TEST(ShortStatement, FieldTakesDigitsOnlyAndAtMostThree) {
 
 TEST(ShortStatement, EscLeavesForTheMenuFromEveryEntryState) {
   // Blinking cursor, typing, full field (with an acceptable distance in it).
-  for (const char* keys : {"esc snap:m", "type:33 esc snap:m", "type:333 esc snap:m"}) {
+  for (const std::string& keys : {std::string("esc snap:m"), std::string("type:33 esc snap:m"),
+                                  "type:" + N(kFirstAnswer) + " esc snap:m"}) {
     SCOPED_TRACE(keys);
     const Surface s = Snap(keys, "m");
     EXPECT_EQ(s.palette[0], 1);  // no drop: its sky would have left background 9
@@ -118,8 +132,10 @@ TEST(ShortStatement, EscLeavesForTheMenuFromEveryEntryState) {
 }
 
 TEST(ShortStatement, RefusesDistancesOutsideTheRangeAndRemovesTheMessage) {
-  for (const char* keys : {"type:220 enter", "type:421 enter", "type:0 enter", "type:5 enter",
-                           "type:999 enter", "enter", "type:050 enter"}) {
+  for (const std::string& keys :
+       {"type:" + N(kLeast) + " enter", "type:" + N(kMost + 1) + " enter",
+        std::string("type:0 enter"), std::string("type:5 enter"), std::string("type:999 enter"),
+        std::string("enter"), std::string("type:050 enter")}) {
     SCOPED_TRACE(keys);
     const ReplayResult result =
         RunReplay(std::string(kToEntry) + keys + " snap:refused space snap:again");
@@ -138,12 +154,14 @@ TEST(ShortStatement, RefusesDistancesOutsideTheRangeAndRemovesTheMessage) {
 }
 
 TEST(ShortStatement, AcceptsTheBoundsOfTheRange) {
-  for (const char* keys :
-       {"type:221 enter snap:q", "type:420 enter snap:q", "type:2219 enter snap:q"}) {
+  // A fourth digit is not taken: the field holds three.
+  for (const std::string& keys :
+       {"type:" + N(kLeast + 1) + " enter snap:q", "type:" + N(kMost) + " enter snap:q",
+        "type:" + N(kLeast + 1) + "9 enter snap:q"}) {
     SCOPED_TRACE(keys);
     const Surface s = Snap(keys, "q");
     EXPECT_EQ(s.palette[0], 9);
-    EXPECT_TRUE(TextAt(s, 10, 22, kQuestionText, kQuestion));
+    EXPECT_TRUE(TextAt(s, 10, 22, kQuestionText, kQuestionColour));
   }
 }
 
@@ -153,21 +171,22 @@ TEST(ShortStatement, DistanceHoldsTheLastConvertedEntry) {
   StartDisplay(backend);
   SetGraphicsMode(9);
   Scenario scenario = MakeScenario();
-  for (const char* key : {"2", "2", "0", "\r"}) backend.QueueKey(key);
+  for (const char digit : N(kLeast)) backend.QueueKey(std::string(1, digit));
+  backend.QueueKey("\r");
   std::string answer;
   EXPECT_THROW(RunShortStatement(scenario, answer), ProgramEnd);  // waiting after the refusal
-  EXPECT_EQ(scenario.Distance, 220);
+  EXPECT_EQ(scenario.Distance, kLeast);
   EXPECT_EQ(scenario.HeightIndex, 1);
 }
 
 // --- The drop's end ------------------------------------------------------------------------------
 
 TEST(DropVerdict, HitIsCongratulatedAndLeavesACrater) {
-  const Surface s = Snap("type:333 enter snap:end", "end");
+  const Surface s = Snap("type:" + N(kFirstAnswer) + " enter snap:end", "end");
   EXPECT_TRUE(TextAt(s, 8, 22, kHitText, kWarning));
-  EXPECT_TRUE(TextAt(s, 10, 22, kQuestionText, kQuestion));
+  EXPECT_TRUE(TextAt(s, 10, 22, kQuestionText, kQuestionColour));
   EXPECT_EQ(s.palette[0], 9);
-  EXPECT_EQ(CountColour(s, kTank), 0);
+  EXPECT_EQ(CountColour(s, kTankColour), 0);
   EXPECT_EQ(CountColour(s, kRed), 0);
   // The crater: sky in the ground down to row 338 over a stretch of columns, none below.
   int crater_columns = 0;
@@ -179,9 +198,9 @@ TEST(DropVerdict, HitIsCongratulatedAndLeavesACrater) {
 }
 
 TEST(DropVerdict, BombStillInTheAirAtTheEndIsAMiss) {
-  const Surface s = Snap("type:221 enter snap:end", "end");
+  const Surface s = Snap("type:" + N(kLeast + 1) + " enter snap:end", "end");
   EXPECT_TRUE(TextAt(s, 8, 24, kMissText, kWarning));
-  EXPECT_TRUE(TextAt(s, 10, 22, kQuestionText, kQuestion));
+  EXPECT_TRUE(TextAt(s, 10, 22, kQuestionText, kQuestionColour));
   EXPECT_EQ(CountColour(s, kRed), 0);
   // No burst: the whole ground strip is brown.
   EXPECT_EQ(CountColour(s, kBrown, 0, 328, kScreenWidth - 1, kScreenHeight - 1),
@@ -189,7 +208,7 @@ TEST(DropVerdict, BombStillInTheAirAtTheEndIsAMiss) {
 }
 
 TEST(DropVerdict, GroundBurstLeavesAGapAndTheTraceStays) {
-  const Surface s = Snap("type:420 enter snap:end", "end");
+  const Surface s = Snap("type:" + N(kMost) + " enter snap:end", "end");
   EXPECT_TRUE(TextAt(s, 8, 24, kMissText, kWarning));
   EXPECT_GT(CountColour(s, kSky, 0, 328, kScreenWidth - 1, 337), 100);
   EXPECT_EQ(CountColour(s, kSky, 0, 340, kScreenWidth - 1, kScreenHeight - 1), 0);
@@ -202,16 +221,17 @@ TEST(DropVerdict, GroundBurstLeavesAGapAndTheTraceStays) {
 }
 
 TEST(DropVerdict, CyrillicYesRedrawsThePageAtARandomHeight) {
-  // The first random number of a run, 0.7055475, chooses height index 4: H = 350.
-  const Surface s = Snap("type:333 enter type:Н snap:page", "page");
+  // The first random number of a run, 0.7055475, chooses height index 4.
+  const Surface s = Snap("type:" + N(kFirstAnswer) + " enter type:Н snap:page", "page");
   EXPECT_EQ(s.palette[0], 1);
-  EXPECT_TRUE(TextAt(s, 12, 23, "= 350 м"_cp866, kPageText));
-  EXPECT_TRUE(TextAt(s, 10, 66, " 190 м,"_cp866, kPageText));
+  EXPECT_TRUE(TextAt(s, 12, 23, Cp866("= " + N(kRetryHeight) + " м"), kPageText));
+  EXPECT_TRUE(TextAt(s, 10, 66, Cp866(" " + N(kTask.least_distances_m[3]) + " м,"), kPageText));
 }
 
 TEST(DropVerdict, KeysTypedDuringTheFlightAnswerTheQuestion) {
   // Space, a digit and an arrow mean nothing to the question; т is no.
-  const Surface s = Snap("type:333 enter space type:7 up type:т snap:menu", "menu");
+  const Surface s =
+      Snap("type:" + N(kFirstAnswer) + " enter space type:7 up type:т snap:menu", "menu");
   EXPECT_EQ(s.palette[0], 1);
   EXPECT_TRUE(TextAt(s, 9, 27, "Краткое условие и исполнение"_cp866, kPageText));
 }
@@ -241,13 +261,14 @@ class WorkRecorder : public HeadlessBackend {
 };
 
 TEST(PupilsWork, EachDropIsToldWithTheEntrysStartAndEnter) {
-  // A refusal, a miss at 500 m, yes with a Cyrillic letter, a hit at 350 m, no; then the
-  // demonstration, whose drop is no work of the pupil's, and an entry left with Esc.
+  // A refusal, a miss at the first height, yes with a Cyrillic letter, a hit at the retry's
+  // height, no; then the demonstration, whose drop is no work of the pupil's, and an entry left
+  // with Esc.
   std::string error;
-  auto tokens = ParseReplayTokens(std::string(kToEntry) +
-                                      "wait:10000 type:100 enter space type:230 enter type:н "
-                                      "type:279 enter type:т down down enter up up enter esc",
-                                  error);
+  auto tokens = ParseReplayTokens(
+      std::string(kToEntry) + "wait:10000 type:100 enter space type:230 enter type:н type:" +
+          N(kRetryAnswer) + " enter type:т down down enter up up enter esc",
+      error);
   ASSERT_TRUE(tokens) << error;
   WorkRecorder backend(std::move(*tokens));
   StartDisplay(backend);
@@ -256,8 +277,13 @@ TEST(PupilsWork, EachDropIsToldWithTheEntrysStartAndEnter) {
   } catch (const ProgramEnd&) {
   }
   const std::vector<std::string> expected = {
-      "opened", "confirmed", "judged H=500 S=230 right=333 miss",
-      "opened", "confirmed", "judged H=350 S=279 right=279 hit",
+      "opened",
+      "confirmed",
+      "judged H=" + N(kFirstHeight) + " S=230 right=" + N(kFirstAnswer) + " miss",
+      "opened",
+      "confirmed",
+      "judged H=" + N(kRetryHeight) + " S=" + N(kRetryAnswer) + " right=" + N(kRetryAnswer) +
+          " hit",
       "opened",
   };
   EXPECT_EQ(backend.told, expected);

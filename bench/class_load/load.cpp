@@ -20,6 +20,8 @@
 #include <sstream>
 #include <thread>
 
+#include "app/task_facts.h"
+
 namespace bombdrop::classload {
 namespace {
 
@@ -38,10 +40,9 @@ std::int64_t WallMs() {
       .count();
 }
 
-// The S the pupil's program holds right for a height: the bomb's fall time at the speed at which
-// the bomber at 180 km/h closes on the tank at 60 km/h.
+// The S the pupil's program holds right for a height.
 double RightDistance(int height) {
-  return (50.0 - 50.0 / 3.0) * std::sqrt(2.0 * height / 10.0);
+  return bombdrop::RightDistance(bombdrop::kTask, height);
 }
 
 std::string AddressAfter(const std::string& first, int offset) {

@@ -4,6 +4,7 @@
 #include "texts/languages.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -213,11 +214,25 @@ std::string CheckedName(std::string_view text, std::string_view field, std::size
 }
 
 double RightDistance(int height) {
-  constexpr double kBomberSpeed = 50.0;      // 180 km/h in m/s
-  constexpr double kTankSpeed = 50.0 / 3.0;  // 60 km/h
-  constexpr double kGravity = 10.0;          // m/s², as the task rounds it
-  return (kBomberSpeed - kTankSpeed) * std::sqrt(2.0 * height / kGravity);
+  return bombdrop::RightDistance(kTask, height);
 }
+
+namespace {
+
+// "300, 350, 400, 450 or 500": the heights a drop may report, from the lowest.
+std::string HeightsInWords() {
+  std::array<int, std::size(kHeights)> heights{};
+  std::copy(std::begin(kHeights), std::end(kHeights), heights.begin());
+  std::sort(heights.begin(), heights.end());
+  std::string words;
+  for (std::size_t k = 0; k < heights.size(); ++k) {
+    if (k > 0) words += k + 1 == heights.size() ? " or " : ", ";
+    words += std::to_string(heights[k]);
+  }
+  return words;
+}
+
+}  // namespace
 
 JoinInput ReadJoin(std::string_view body) {
   const json object = ParseObject(body);
@@ -249,7 +264,7 @@ DropRecord ReadDrop(std::string_view body) {
   drop.number = fields.Whole("number", 1, kMaxDropNumber);
   drop.height = static_cast<int>(fields.Whole("height", 0, 100000));
   if (std::find(std::begin(kHeights), std::end(kHeights), drop.height) == std::end(kHeights)) {
-    throw Fields::Bad("height", "must be 300, 350, 400, 450 or 500");
+    throw Fields::Bad("height", "must be " + HeightsInWords());
   }
   drop.distance = static_cast<int>(fields.Whole("distance", 0, kMaxTypedDistance));
   drop.right_distance = fields.Number("right_distance");

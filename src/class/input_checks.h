@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/task_facts.h"
 #include "class/store.h"
 
 namespace bombdrop::classroom {
@@ -27,7 +28,7 @@ inline constexpr int kMaxTypedDistance = 999;
 // How far a reported right distance may be from the one the height gives (m).
 inline constexpr double kRightDistanceTolerance = 1.0;
 // The heights the program asks for, in m.
-inline constexpr int kHeights[] = {300, 350, 400, 450, 500};
+inline constexpr const auto& kHeights = kTask.heights_m;
 
 struct InputError : std::runtime_error {
   std::string code;  // "bad-json", "bad-field", "bad-name"

@@ -10,19 +10,21 @@ namespace bombdrop {
 
 namespace {
 
-// The tank, facing right, drawn in colour 10 in pixel coordinates.
+// The tank, facing right, drawn in colour 10 in pixel coordinates: the hull, then, once the road
+// wheels are drawn, its upper parts.
 constexpr std::string_view kTankHull = "c10 bm190,326 nr46 bm+0,-8 r50 bm+2,+2 m-5,+6";
-// Continues from the centre of the last road wheel.
-constexpr std::string_view kTankTrackGuard = "c10 bm+18,-2 m-4,-4 l56 m-4,+4 m+8,+0 bm+56,+0 l8";
-constexpr std::string_view kTankTurret =
-    "c10 bm200,323 bm+0,-8 m+0,-5 r20 d1 bd2 nd2 r20 d1 r7 u3 l7 d1 l20";
-constexpr std::string_view kTankHatch = "c10 bm202,310 u1 r10 d1";
+constexpr std::string_view kTankUpperParts =
+    // The track guard, from the centre of the last road wheel,
+    "c10 bm+18,-2 m-4,-4 l56 m-4,+4 m+8,+0 bm+56,+0 l8 "
+    // the turret,
+    "c10 bm200,323 bm+0,-8 m+0,-5 r20 d1 bd2 nd2 r20 d1 r7 u3 l7 d1 l20 "
+    // the hatch.
+    "c10 bm202,310 u1 r10 d1";
 
-// The bomber, nose to the right, drawn in colour 11.
-constexpr std::string_view kPlaneBody =
-    "c11 bm10,10 nr15 m+15,+15 r80 bm+0,-6 m-20,-4 r12 nd3 bl12 l55 m-5,-5";
-// Continues from the end of the body.
-constexpr std::string_view kPlaneWing = "bm+18,+12 r34 u3";
+// The bomber, nose to the right, drawn in colour 11: the body, then the wing from its end.
+constexpr std::string_view kPlane =
+    "c11 bm10,10 nr15 m+15,+15 r80 bm+0,-6 m-20,-4 r12 nd3 bl12 l55 m-5,-5 "
+    "bm+18,+12 r34 u3";
 
 // The road wheels and their hubs stand on this world row.
 constexpr float kWheelRow = -323;
@@ -52,12 +54,9 @@ void ShowIntro(Scenario& scenario) {
   SetPixel(190, -321, 10);
   SetPixel(238, -321, 10);
   for (const float x : kRoadWheelColumns) DrawArc(x, kWheelRow, 5, 10);
-  DrawPicture(kTankTrackGuard);
-  DrawPicture(kTankTurret);
-  DrawPicture(kTankHatch);
+  DrawPicture(kTankUpperParts);
 
-  DrawPicture(kPlaneBody);
-  DrawPicture(kPlaneWing);
+  DrawPicture(kPlane);
   DrawArc(106, -22, 4, 11, 270 * deg, 90 * deg);
   DrawArc(80, -165, 200, 11, 91 * deg, 101 * deg);
 

@@ -16,6 +16,7 @@
 #include "display/shapes.h"
 #include "display/surface.h"
 #include "screens/delays.h"
+#include "task/colours.h"
 #include "task/task.h"
 #include "texts/texts.h"
 
@@ -34,14 +35,6 @@ constexpr float kPlaneAimFactor = FloatFromBits(0x3D555556u);  // 20 pixels into
 constexpr float kBombBayFactor = FloatFromBits(0x3E055555u);   // 50 pixels into the bomber
 constexpr float kTankAimFactor = 0.078125f;                    // 30 pixels into the tank
 constexpr float kFallFactor = 0.0091875f;
-
-// Attributes of the scene.
-constexpr int kSky = 0;
-constexpr int kRed = 4;
-constexpr int kBrown = 6;
-constexpr int kTankColour = 10;
-constexpr int kLightRed = 12;
-constexpr int kYellow = 14;
 
 constexpr float kTankPutY = 2;  // world y whose pixel row lies just above the ground line
 constexpr float kLastStep = 640;
@@ -219,7 +212,7 @@ void ClearBomb(const RunState& r) {
 void AskForRetry(const RunState& r, std::string& retry_answer) {
   SetColor(kLightRed);
   PrintAt(IsSet(r.TankHit) ? Text::kDropHit : Text::kDropMiss);
-  SetColor(2);
+  SetColor(kQuestionColour);
   PrintAt(Text::kDropAgain);
   do {
     retry_answer = PollKey();

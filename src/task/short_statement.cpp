@@ -12,15 +12,12 @@
 #include "display/surface.h"
 #include "screens/delays.h"
 #include "screens/screens.h"
+#include "task/colours.h"
 #include "task/task.h"
 #include "texts/texts.h"
 
 namespace bombdrop {
 namespace {
-
-constexpr int kText = 10;
-constexpr int kPageBackground = 1;
-constexpr int kWarning = 12;
 
 // The entry field: row 8, columns 67 to 69, right after the prompt.
 constexpr int kFieldRow = 8;
@@ -73,7 +70,7 @@ void DrawPage(const Scenario& s) {
   const int row = CurrentRow(s);
   ShowingScreen(ScreenId::kShortStatement);
   ClearScreen();
-  SetColor(kText, kPageBackground);
+  SetColor(kPageText, kPageBackground);
   SetWorldWindow(-50, 50, 50, -50);
   PrintAt(Text::kShortHeadingLeft);
   PrintAt(Text::kShortHeadingMiddle);
@@ -179,7 +176,7 @@ void RefuseDistance() {
   WaitForKey();
   EraseAt(Text::kShortRefused);
   EraseAt(Text::kShortEnterOther);
-  SetColor(kText);
+  SetColor(kPageText);
 }
 
 // Reads S until one lies in the range of the height; false when the pupil leaves with Esc.

@@ -18,6 +18,8 @@
 #include <sstream>
 #include <thread>
 
+#include "app/task_facts.h"
+
 namespace bombdrop::classroom::testing {
 namespace {
 
@@ -312,9 +314,12 @@ std::string JoinBody(const std::string& name, const std::string& device) {
 }
 
 nlohmann::json GoodDrop(int number) {
-  return {{"number", number},        {"height", 300}, {"distance", 250},
-          {"right_distance", 258.2}, {"hit", false},  {"began", 1700000000000LL + number},
-          {"latency_ms", 4200},      {"variant", 7},  {"language", "ru"}};
+  const int height = kTask.heights_m[4];
+  return {{"number", number},   {"height", height},
+          {"distance", 250},    {"right_distance", bombdrop::RightDistance(kTask, height)},
+          {"hit", false},       {"began", 1700000000000LL + number},
+          {"latency_ms", 4200}, {"variant", 7},
+          {"language", "ru"}};
 }
 
 }  // namespace bombdrop::classroom::testing

@@ -20,6 +20,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/task_facts.h"
 #include "class_load/load.h"
 #include "postgres.h"
 #include "restartable_server.h"
@@ -174,8 +175,8 @@ class LiveConnection {
 };
 
 std::string Drop(std::int64_t number, int variant) {
-  const int height = 400;
-  const double right = (50.0 - 50.0 / 3.0) * std::sqrt(2.0 * height / 10.0);
+  const int height = kTask.heights_m[2];
+  const double right = RightDistance(kTask, height);
   const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
                        std::chrono::system_clock::now().time_since_epoch())
                        .count();

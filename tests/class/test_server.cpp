@@ -8,6 +8,7 @@
 #include <set>
 #include <thread>
 
+#include "app/task_facts.h"
 #include "postgres.h"
 #include "server_process.h"
 #include "small_disk.h"
@@ -512,18 +513,19 @@ TEST_P(ClassServer, EachPupilsRowAndTheCsvFilesSayWhatTheDatabaseHolds) {
     ASSERT_EQ(joined.status, 200) << names[i] << joined.body;
     tokens.push_back(joined.Json()["token"]);
   }
-  // The first pupil: S 258 is the right one at 300 m (100), 255 scores 85, both hit; the second
-  // misses by 30 m (0).
+  // The first pupil: the right S at GoodDrop's height (100), 3 m short of it (85), both hit; 22 m
+  // past it misses (0); the second misses by 30 m (0).
+  const int right = RightAnswer(kTask, GoodDrop(1)["height"].get<int>());
   const auto drop = [](int number, int distance, bool hit) {
     json value = GoodDrop(number);
     value["distance"] = distance;
     value["hit"] = hit;
     return value;
   };
-  ASSERT_EQ(Post(*server, tokens[0], drop(1, 255, true)).status, 200);
-  ASSERT_EQ(Post(*server, tokens[0], drop(2, 258, true)).status, 200);
-  ASSERT_EQ(Post(*server, tokens[0], drop(3, 280, false)).status, 200);
-  ASSERT_EQ(Post(*server, tokens[1], drop(1, 228, false)).status, 200);
+  ASSERT_EQ(Post(*server, tokens[0], drop(1, right - 3, true)).status, 200);
+  ASSERT_EQ(Post(*server, tokens[0], drop(2, right, true)).status, 200);
+  ASSERT_EQ(Post(*server, tokens[0], drop(3, right + 22, false)).status, 200);
+  ASSERT_EQ(Post(*server, tokens[1], drop(1, right - 30, false)).status, 200);
 
   const json view = server->LessonView();
   ASSERT_EQ(view["pupils"].size(), names.size());
@@ -533,8 +535,8 @@ TEST_P(ClassServer, EachPupilsRowAndTheCsvFilesSayWhatTheDatabaseHolds) {
     json best, last_distance;
   };
   const json none = nullptr;
-  const Row rows[] = {{"<script>alert(1)</script>", 3, 2, 100, 280},
-                      {"Ольга \"Лиса\"", 1, 0, 0, 228},
+  const Row rows[] = {{"<script>alert(1)</script>", 3, 2, 100, right + 22},
+                      {"Ольга \"Лиса\"", 1, 0, 0, right - 30},
                       {"Пётр; Иванов", 0, 0, none, none}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -585,7 +587,7 @@ TEST_P(ClassServer, EachPupilsRowAndTheCsvFilesSayWhatTheDatabaseHolds) {
     EXPECT_EQ(row[3], stored["number"].dump());
     EXPECT_EQ(row[4], stored["height"].dump());
     EXPECT_EQ(row[5], stored["distance"].dump());
-    EXPECT_EQ(row[6], "258");
+    EXPECT_EQ(row[6], std::to_string(right));
     EXPECT_EQ(row[7], stored["metres_off"].dump());
     EXPECT_EQ(row[8], stored["score"].dump());
     EXPECT_EQ(row[9], stored["hit"] == true ? "hit" : "miss");

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <set>
 
+#include "app/task_facts.h"
 #include "display/codepage.h"
 #include "fixture.h"
 #include "platform/class_client/join_screen.h"
@@ -152,7 +153,7 @@ TEST(ClassProgram, OfflineDrawsThePlainProgramsPicturesAndKeepsTheDrop) {
   EXPECT_EQ(drop.variant, 7);
   EXPECT_EQ(drop.language, "uk");
   EXPECT_TRUE(drop.height >= 300 && drop.height <= 500 && drop.height % 50 == 0);
-  EXPECT_NEAR(drop.right_distance, (50 - 50.0 / 3) * std::sqrt(2.0 * drop.height / 10), 1);
+  EXPECT_NEAR(drop.right_distance, RightDistance(kTask, drop.height), 1);
   EXPECT_GT(drop.began, 1600000000000);
   EXPECT_GE(drop.latency_ms, 0);
 }

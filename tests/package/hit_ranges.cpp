@@ -14,32 +14,32 @@
 #include <string>
 #include <vector>
 
+#include "app/task_facts.h"
 #include "display/backend.h"
 #include "replay_run.h"
 
 namespace {
 
+using bombdrop::kTask;
+using bombdrop::RightAnswer;
 using bombdrop::Surface;
 
-// The heights come in a fixed order at each start: 500 m first, then each visit to the full
-// statement draws the next. `visits` is how many visits lead to the height.
+// The heights come in a fixed order at each start: the task's first height, then each visit to
+// the full statement draws the next. `visits` is how many visits lead to the height.
 struct Height {
   int metres;
   int visits;
 };
-constexpr Height kHeights[] = {{500, 0}, {450, 4}, {400, 2}, {350, 1}, {300, 9}};
+constexpr Height kHeights[] = {{kTask.heights_m[0], 0},
+                               {kTask.heights_m[1], 4},
+                               {kTask.heights_m[2], 2},
+                               {kTask.heights_m[3], 1},
+                               {kTask.heights_m[4], 9}};
 
 // Far below and above any distance the entry could sensibly accept at these heights: the sweep
 // finds the accepted range's ends rather than assuming them.
 constexpr int kSweepFrom = 100;
 constexpr int kSweepTo = 450;
-
-// The right answer from the task's own numbers: the bomber at 180 km/h and the tank at 60 km/h
-// the same way, the bomb falling for √(2H/g) seconds with g = 10 m/s².
-int RightAnswer(int height) {
-  const double closing_speed = (180.0 - 60.0) / 3.6;  // m/s
-  return static_cast<int>(std::lround(closing_speed * std::sqrt(2.0 * height / 10.0)));
-}
 
 // The verdict lines start on text row 8: the hit's at column 22, the miss's at column 24, both
 // light red (12). Columns 22 and 23 hold text only after a hit; the bomb's path may cross them
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
                    height.metres, kSweepFrom, kSweepTo, Ranges(accepted).c_str());
       status = 1;
     }
-    const int answer = RightAnswer(height.metres);
+    const int answer = RightAnswer(kTask, height.metres);
     bool answer_hits = false;
     for (const int s : hits) answer_hits = answer_hits || s == answer;
     if (!answer_hits) {

@@ -11,6 +11,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 
 import { freePort } from "./class_pupil.mjs";
+import { rightDistance } from "./task.mjs";
 
 const serverProgram = process.env.BOMBDROP_CLASS_SERVER;
 if (!serverProgram) throw new Error("BOMBDROP_CLASS_SERVER is not set: run the browser tests through scripts/web --test");
@@ -104,8 +105,8 @@ function send(server, address, method, path, body, token) {
   });
 }
 
-// The right S at a height, as the program works it out: (vс − vт)·√(2H/g), 180 and 60 km/h.
-export const rightDistance = (height) => (50 - 50 / 3) * Math.sqrt((2 * height) / 10);
+// The right S at a height, as the program works it out.
+export { rightDistance };
 
 // A simulated pupil at `address`: join() then drop(height, distance, hit).
 export function pupilAt(server, address, name, device = "browser") {

@@ -16,12 +16,14 @@ import { after, before, describe, test } from "node:test";
 import { classOf, kHostileName, rightDistance, startClassServer } from "./classroom.mjs";
 import { pagePath, startBrowser } from "./support.mjs";
 import { startWebKit, waitInPage } from "./webkit.mjs";
+import { kTask } from "./task.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const kWords = JSON.parse(readFileSync(join(here, "../../web/teacher/words.json"), "utf8"));
 const en = kWords.en;
 const kPupils = 30;
-const kHeights = [300, 350, 400, 450, 500];
+// The task's heights, from the lowest.
+const kHeights = [...kTask.heights].sort((a, b) => a - b);
 
 // --- What was posted, as the page must show it ---------------------------------------------
 

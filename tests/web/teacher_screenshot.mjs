@@ -6,6 +6,7 @@ import { writeFileSync } from "node:fs";
 
 import { toIndexedPng } from "./indexed_png.mjs";
 import { startBrowser } from "./support.mjs";
+import { kTask } from "./task.mjs";
 
 const [out, printOut] = process.argv.slice(2);
 if (!out) {
@@ -14,7 +15,8 @@ if (!out) {
 }
 
 // Each pupil's tries at the height he was given: a far miss, a near one, a hit; some stop early.
-const kHeights = [300, 350, 400, 450, 500];
+// The task's heights, from the lowest.
+const kHeights = [...kTask.heights].sort((a, b) => a - b);
 const server = await startClassServer({ language: "ru" });
 const chromium = await startBrowser();
 try {
