@@ -1,13 +1,13 @@
 #include "class/input_checks.h"
 
-#include "platform/options.h"
-#include "texts/languages.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <set>
+
+#include "platform/options.h"
+#include "texts/languages.h"
 
 namespace bombdrop::classroom {
 namespace {

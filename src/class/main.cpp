@@ -17,7 +17,6 @@
 #include "class/class_messages.h"
 #include "class/http_listener.h"
 #include "class/locations.h"
-#include "platform/options.h"
 #include "class/page.h"
 #include "class/server.h"
 #include "class/store.h"
