@@ -461,6 +461,40 @@ TEST(Languages, TheLetterIReadOffACyrillicScreenIsCyrillic) {
        }) {
     EXPECT_EQ(CyrillicCp866ToUtf8(*Utf8ToCp866(c.grid)), c.read) << c.grid;
   }
+  // The words outside the grid are written in UTF-8 and give і as it is: no Latin i in a Cyrillic
+  // word, nor as the word і (as Belarusian's title once had), in a Cyrillic language's words.
+  const auto latin_i_among_cyrillic = [](std::string_view utf8) {
+    std::vector<char32_t> text;
+    for (std::size_t at = 0; at < utf8.size();) text.push_back(DecodeUtf8(utf8, at).value_or(U'?'));
+    const auto letter = [](char32_t c) {
+      return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= 0x400 && c <= 0x4FF);
+    };
+    for (std::size_t from = 0; from < text.size();) {
+      std::size_t to = from;
+      bool cyrillic = false, latin_i = false;
+      while (to < text.size() && letter(text[to])) {
+        cyrillic = cyrillic || text[to] >= 0x400;
+        latin_i = latin_i || text[to] == U'i' || text[to] == U'I';
+        ++to;
+      }
+      if (latin_i && (cyrillic || to - from == 1)) return true;
+      from = to == from ? from + 1 : to;
+    }
+    return false;
+  };
+  EXPECT_TRUE(latin_i_among_cyrillic("па фізіцы i інфарматыцы"));
+  EXPECT_TRUE(latin_i_among_cyrillic("фiзики"));
+  EXPECT_FALSE(latin_i_among_cyrillic("фізики, Tab, DIGITAL"));
+  for (const LanguageRecord& record : LanguageRecords()) {
+    if (record.script != Script::kCyrillic) continue;
+    for (const NamedWords& words : record.table->words)
+      EXPECT_FALSE(latin_i_among_cyrillic(words.words)) << record.code << ": " << words.words;
+    for (const SaidAs& reading : record.table->readings) {
+      EXPECT_FALSE(latin_i_among_cyrillic(reading.printed))
+          << record.code << ": " << reading.printed;
+      EXPECT_FALSE(latin_i_among_cyrillic(reading.said)) << record.code << ": " << reading.said;
+    }
+  }
   // The title of each language: the grid keeps its bytes, the text: file and the page's words
   // give і; English keeps its Latin i.
   struct Shown {
