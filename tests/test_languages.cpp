@@ -230,8 +230,10 @@ TEST(Languages, NoNumberIsPartedFromItsUnit) {
   }
 }
 
-// The retry question takes the answers of the language's keyboard: Н in Ukrainian, a Latin y
-// only in English (where Н is no answer, and the question waits).
+// The retry question takes the answers of the language's keyboard, by the keys' places: the Y
+// key answers yes (н on a Ukrainian or Belarusian layout), the N key no (т there, though «так»
+// begins with it: the question says which key answers which); a Latin y only in English (where
+// Н is no answer, and the question waits).
 TEST(Languages, TheRetryAnswersAreThoseOfTheLanguagesKeyboard) {
   struct Case {
     Language language;
@@ -240,7 +242,10 @@ TEST(Languages, TheRetryAnswersAreThoseOfTheLanguagesKeyboard) {
   };
   for (const Case& c :
        {Case{Language::kUk, "н", ScreenId::kShortStatement},
-        Case{Language::kBe, "Т", ScreenId::kMenu},
+        Case{Language::kUk, "y", ScreenId::kShortStatement},
+        Case{Language::kUk, "т", ScreenId::kMenu}, Case{Language::kBe, "Т", ScreenId::kMenu},
+        Case{Language::kBe, "n", ScreenId::kMenu},
+        Case{Language::kBe, "Н", ScreenId::kShortStatement},
         Case{Language::kEn, "y", ScreenId::kShortStatement},
         Case{Language::kEn, "н", ScreenId::kDrop}, Case{Language::kEn, "n", ScreenId::kMenu}}) {
     ReplayOptions options;
@@ -253,7 +258,11 @@ TEST(Languages, TheRetryAnswersAreThoseOfTheLanguagesKeyboard) {
   }
 }
 
-TEST(ProgramOptions, TheLanguageIsOneOfTheFourAsWritten) {
+TEST(ProgramOptions, TheLanguageIsOneOfTheRecordsAsWritten) {
+  for (const LanguageRecord& record : LanguageRecords()) {
+    EXPECT_EQ(LanguageFromText(record.code), record.language) << record.code;
+    EXPECT_EQ(LanguageCode(record.language), record.code);
+  }
   struct Case {
     const char* text;
     bool taken;

@@ -1,6 +1,6 @@
 // The page in another language: ?lang=en shows the replay's English pictures pixel for pixel in
 // Chromium and Firefox (WebKit: webkit.test.mjs), the page's own words are English and its live
-// region says English words with lang="en"; a ?lang= that is none of the four gives the default,
+// region says English words with lang="en"; a ?lang= that is none of the languages gives the default,
 // Russian; the choice beside the picture is remembered by the browser.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
@@ -103,7 +103,7 @@ for (const kind of ["chromium", "firefox"]) {
         }
       });
 
-    test("a ?lang= that is none of the four: the default, Russian, and nothing refused", { timeout: 120000 }, async () => {
+    test("a ?lang= that is none of the languages: the default, Russian, and nothing refused", { timeout: 120000 }, async () => {
       for (const value of ["", "RU", "de", "en-GB", "x".repeat(300)]) {
         const page = await openPage(browser.browser, server.url(`?hold&lang=${encodeURIComponent(value)}`));
         await runSteps(page, [[[], "intro"], [["space"], "title"], [["space"], "menu"]], russian, `${kind}, ?lang=${value.slice(0, 10)}`);
