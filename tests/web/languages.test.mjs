@@ -1,7 +1,8 @@
 // The page in another language: ?lang=en shows the replay's English pictures pixel for pixel in
 // Chromium and Firefox (WebKit: webkit.test.mjs), the page's own words are English and its live
-// region says English words with lang="en"; a ?lang= that is none of the languages gives the default,
-// Russian; the choice beside the picture is remembered by the browser.
+// region says English words with lang="en"; a ?lang= that is none of the languages gives the
+// default, Russian; the choice beside the picture offers every language and is remembered by the
+// browser.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
