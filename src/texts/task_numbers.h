@@ -1,9 +1,8 @@
 // The task's numbers inside the text tables. A table's text names a number of the task in braces
 // where a line prints it, so the tables never restate what the task sets (app/task_facts.h):
 //
-//   {plane_kmh}   the bomber's speed in km/h     "скоростью {plane_kmh} км/ч"  ->  "скоростью 180
-//   км/ч" {tank_kmh}    the tank's speed in km/h       "     = {tank_kmh} км/ч."     ->  "     = 60
-//   км/ч."
+//   {plane_kmh}  the bomber's speed in km/h: "= {plane_kmh} км/ч." prints "= 180 км/ч."
+//   {tank_kmh}   the tank's speed in km/h:   "= {tank_kmh} км/ч." prints "= 60 км/ч."
 //
 // The number is printed as the screens print a whole number: its digits alone. The text as
 // printed (never the table's spelling) is what must fit the line's cells; TextOf, PrintAt, PrintOn
