@@ -386,24 +386,25 @@
     true
   );
 
-  // The program takes Tab, not Shift+Tab: Shift+Tab leaves the picture for the page's controls
-  // (the last of them: the browser's own order leads back from there), and Tab from the last
-  // control comes back into the picture. The keys typed on a control are the control's, never
-  // the program's.
-  const shownControls = () => [restart, languageChoice, fullScreen].filter((control) => !control.hidden);
+  // The program takes Tab, not Shift+Tab: Shift+Tab leaves the picture for the page's controls,
+  // at the choice of the language (the browser's own order leads on to the button that starts
+  // again, once shown), and Tab from the choice comes back into the picture. The full-screen
+  // button stays out of that round (its key is Alt+Enter): a screen reader on a button reads the
+  // page, and from there takes the picture for another document and no longer hands the keys
+  // to the program. The keys typed on a control are the control's, never the program's.
   window.addEventListener(
     "keydown",
     (event) => {
       if (event.key !== "Tab" || !event.shiftKey || !screen.contains(event.target)) return;
       event.preventDefault();
       event.stopPropagation();
-      shownControls().pop().focus();
+      languageChoice.focus();
     },
     true
   );
   controls.addEventListener("keydown", (event) => {
     event.stopPropagation();
-    if (event.key === "Tab" && !event.shiftKey && event.target === shownControls().pop()) {
+    if (event.key === "Tab" && !event.shiftKey && event.target === languageChoice) {
       event.preventDefault();
       screen.focus();
     }
@@ -464,6 +465,7 @@
   screen.addEventListener("pointercancel", () => {
     screenTouched = false;
   });
+  fullScreen.tabIndex = -1;
   fullScreen.addEventListener("pointerdown", (event) => event.preventDefault());
   lightWhilePressed(fullScreen);
 

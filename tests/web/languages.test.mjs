@@ -131,7 +131,6 @@ for (const kind of ["chromium", "firefox"]) {
       const where = () => page.evaluate(() => ({ focus: document.activeElement.id, title: document.title, keys: Module.bombdrop.waiting.keysTaken, value: document.getElementById("language").value }));
       await page.keyboard.down("Shift");
       await page.keyboard.press("Tab");
-      await page.keyboard.press("Tab");
       await page.keyboard.up("Shift");
       assert.deepEqual(await where(), { focus: "language", title: "Задание 5", keys: 1, value: "ru" });
       for (const key of ["ArrowDown", "ArrowDown", "Escape", "ArrowDown", "ArrowDown", "ArrowDown", "ArrowDown"]) await page.keyboard.press(key);
