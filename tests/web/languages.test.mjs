@@ -149,6 +149,13 @@ for (const kind of ["chromium", "firefox"]) {
       assert.equal(await page.evaluate(() => document.documentElement.lang), "en");
       await page.waitForFunction(() => bombdropSpeech.heard.some((said) => said.startsWith("The program now speaks English.\n")), { timeout: 10000 });
       assert.equal(await page.evaluate(() => document.activeElement.id), "screen", "the keys are the program's again");
+      // Tab from the choice leads back into the picture, the program not told of either key.
+      await page.keyboard.down("Shift");
+      await page.keyboard.press("Tab");
+      await page.keyboard.up("Shift");
+      await page.keyboard.press("Tab");
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      assert.deepEqual(await where(), { focus: "screen", title: "Task 5", keys: 0, value: "en" });
       // Remembered: the page's plain address opens in English.
       await page.goto(server.url("?hold"));
       await waitForHold(page, 0);
