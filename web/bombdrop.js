@@ -38,6 +38,8 @@
   // A button only just shown is not yet in the page for a screen reader: focus on it goes
   // unheard. It takes the focus a moment later, after the farewell's words have begun.
   const kRestartFocusMs = 600;
+  // The time a screen reader takes to follow the focus onto a control before it moves on.
+  const kByAnotherMs = 400;
 
   // For the tests and figures of the page: frames shown, keys pressed, the program's waits.
   const stats = { frames: 0, frameTimes: [], keyTimes: [] };
@@ -398,7 +400,12 @@
       if (event.key !== "Tab" || !event.shiftKey || !screen.contains(event.target)) return;
       event.preventDefault();
       event.stopPropagation();
-      languageChoice.focus();
+      // The program's area is a document of its own to a screen reader, which follows the focus
+      // from it straight to a control without a word: the focus goes by another of the page's
+      // buttons, and the choice takes it from there within the page, announced.
+      if (!fullScreen.hidden) fullScreen.focus({ preventScroll: true });
+      else screen.blur();
+      setTimeout(() => languageChoice.focus(), kByAnotherMs);
     },
     true
   );

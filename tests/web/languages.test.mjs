@@ -132,6 +132,7 @@ for (const kind of ["chromium", "firefox"]) {
       await page.keyboard.down("Shift");
       await page.keyboard.press("Tab");
       await page.keyboard.up("Shift");
+      await page.waitForFunction(() => document.activeElement.id === "language");
       assert.deepEqual(await where(), { focus: "language", title: "Задание 5", keys: 1, value: "ru" });
       for (const key of ["ArrowDown", "ArrowDown", "Escape", "ArrowDown", "ArrowDown", "ArrowDown", "ArrowDown"]) await page.keyboard.press(key);
       await new Promise((resolve) => setTimeout(resolve, 300));
@@ -153,6 +154,7 @@ for (const kind of ["chromium", "firefox"]) {
       await page.keyboard.down("Shift");
       await page.keyboard.press("Tab");
       await page.keyboard.up("Shift");
+      await page.waitForFunction(() => document.activeElement.id === "language");
       await page.keyboard.press("Tab");
       await new Promise((resolve) => setTimeout(resolve, 300));
       assert.deepEqual(await where(), { focus: "screen", title: "Task 5", keys: 0, value: "en" });
