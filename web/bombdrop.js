@@ -38,6 +38,8 @@
   // A button only just shown is not yet in the page for a screen reader: focus on it goes
   // unheard. It takes the focus a moment later, after the farewell's words have begun.
   const kRestartFocusMs = 600;
+  // The time a screen reader takes to follow the focus onto a control before it moves on.
+  const kByAnotherMs = 400;
 
   // For the tests and figures of the page: frames shown, keys pressed, the program's waits.
   const stats = { frames: 0, frameTimes: [], keyTimes: [] };
@@ -386,24 +388,30 @@
     true
   );
 
-  // The program takes Tab, not Shift+Tab: Shift+Tab leaves the picture for the page's controls
-  // (the last of them: the browser's own order leads back from there), and Tab from the last
-  // control comes back into the picture. The keys typed on a control are the control's, never
-  // the program's.
-  const shownControls = () => [restart, languageChoice, fullScreen].filter((control) => !control.hidden);
+  // The program takes Tab, not Shift+Tab: Shift+Tab leaves the picture for the page's controls,
+  // at the choice of the language (the browser's own order leads on to the button that starts
+  // again, once shown), and Tab from the choice comes back into the picture. The full-screen
+  // button stays out of that round (its key is Alt+Enter): a screen reader on a button reads the
+  // page, and from there takes the picture for another document and no longer hands the keys
+  // to the program. The keys typed on a control are the control's, never the program's.
   window.addEventListener(
     "keydown",
     (event) => {
       if (event.key !== "Tab" || !event.shiftKey || !screen.contains(event.target)) return;
       event.preventDefault();
       event.stopPropagation();
-      shownControls().pop().focus();
+      // The program's area is a document of its own to a screen reader, which follows the focus
+      // from it straight to a control without a word: the focus goes by another of the page's
+      // buttons, and the choice takes it from there within the page, announced.
+      if (!fullScreen.hidden) fullScreen.focus({ preventScroll: true });
+      else screen.blur();
+      setTimeout(() => languageChoice.focus(), kByAnotherMs);
     },
     true
   );
   controls.addEventListener("keydown", (event) => {
     event.stopPropagation();
-    if (event.key === "Tab" && !event.shiftKey && event.target === shownControls().pop()) {
+    if (event.key === "Tab" && !event.shiftKey && event.target === languageChoice) {
       event.preventDefault();
       screen.focus();
     }
@@ -464,6 +472,7 @@
   screen.addEventListener("pointercancel", () => {
     screenTouched = false;
   });
+  fullScreen.tabIndex = -1;
   fullScreen.addEventListener("pointerdown", (event) => event.preventDefault());
   lightWhilePressed(fullScreen);
 

@@ -320,6 +320,12 @@
     }, kSettleMs)
   );
   window.addEventListener("keydown", () => (firstScreen = null), true);
+  // Back in the picture from the page's controls: where the program is, said, since a screen
+  // reader coming from the page into the program's area may say nothing of it.
+  screen.addEventListener("focus", (event) => {
+    if (settled && !ended() && event.relatedTarget && !screen.contains(event.relatedTarget))
+      announce([screen.getAttribute("aria-label") + "."]);
+  });
 
   // The digits of S said at their keys: the program shows a digit only after its cursor's blink,
   // up to a second later, and a second digit typed sooner would come with the first. Each digit

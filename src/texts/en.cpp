@@ -166,7 +166,8 @@ constexpr NamedWords kWords[] = {
     {W::kLanguageOwnName, "English"},
     {W::kPageLanguageNow, "The program now speaks English."},
     {W::kPageBombReleased, "The bomb is released."},
-    {W::kPageLeaveHint, "Shift and Tab lead from the program to the page's buttons, Tab back into the program."},
+    {W::kPageLeaveHint,
+     "Shift and Tab lead from the program to the page's buttons, Tab back into the program."},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 

@@ -168,7 +168,8 @@ constexpr NamedWords kWords[] = {
     {W::kLanguageOwnName, "Русский"},
     {W::kPageLanguageNow, "Программа теперь говорит по-русски."},
     {W::kPageBombReleased, "Бомба сброшена."},
-    {W::kPageLeaveHint, "Шифт и Таб ведут из программы к кнопкам страницы, Таб — обратно в программу."},
+    {W::kPageLeaveHint,
+     "Шифт и Таб ведут из программы к кнопкам страницы, Таб — обратно в программу."},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 

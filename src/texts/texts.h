@@ -175,10 +175,10 @@ enum class Words {
   kClassEnded,        // the teacher ended the lesson: new drops are not taken
   kClassNotOnList,    // the lesson has a class list, and the name typed is not on it
   // What the page says to those who follow it by ear, beyond the screen's words
-  kLanguageOwnName,   // the language's own name in it, as the page's choice of the language offers it
+  kLanguageOwnName,   // the language's own name in it, in the page's choice of the language
   kPageLanguageNow,   // said first when the program starts anew in the language chosen
   kPageBombReleased,  // said when the bomb leaves the plane
-  kPageLeaveHint,     // the program's area: which keys leave it for the page's buttons and come back
+  kPageLeaveHint,     // the program's area: the keys that leave it for the page's controls
 };
 constexpr std::size_t kWordsCount = static_cast<std::size_t>(Words::kPageLeaveHint) + 1;
 

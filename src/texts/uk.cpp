@@ -165,7 +165,8 @@ constexpr NamedWords kWords[] = {
     {W::kLanguageOwnName, "Українська"},
     {W::kPageLanguageNow, "Програма тепер розмовляє українською."},
     {W::kPageBombReleased, "Бомбу скинуто."},
-    {W::kPageLeaveHint, "Шифт і Таб ведуть із програми до кнопок сторінки, Таб — назад до програми."},
+    {W::kPageLeaveHint,
+     "Шифт і Таб ведуть із програми до кнопок сторінки, Таб — назад до програми."},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 

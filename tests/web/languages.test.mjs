@@ -136,8 +136,8 @@ for (const kind of ["chromium", "firefox"]) {
       const where = () => page.evaluate(() => ({ focus: document.activeElement.id, title: document.title, keys: Module.bombdrop.waiting.keysTaken, value: document.getElementById("language").value }));
       await page.keyboard.down("Shift");
       await page.keyboard.press("Tab");
-      await page.keyboard.press("Tab");
       await page.keyboard.up("Shift");
+      await page.waitForFunction(() => document.activeElement.id === "language");
       assert.deepEqual(await where(), { focus: "language", title: "Задание 5", keys: 1, value: "ru" });
       for (const key of ["ArrowDown", "ArrowDown", "Escape", "ArrowDown", "ArrowDown", "ArrowDown", "ArrowDown"]) await page.keyboard.press(key);
       await new Promise((resolve) => setTimeout(resolve, 300));
@@ -155,6 +155,14 @@ for (const kind of ["chromium", "firefox"]) {
       assert.equal(await page.evaluate(() => document.documentElement.lang), "en");
       await page.waitForFunction(() => bombdropSpeech.heard.some((said) => said.startsWith("The program now speaks English.\n")), { timeout: 10000 });
       assert.equal(await page.evaluate(() => document.activeElement.id), "screen", "the keys are the program's again");
+      // Tab from the choice leads back into the picture, the program not told of either key.
+      await page.keyboard.down("Shift");
+      await page.keyboard.press("Tab");
+      await page.keyboard.up("Shift");
+      await page.waitForFunction(() => document.activeElement.id === "language");
+      await page.keyboard.press("Tab");
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      assert.deepEqual(await where(), { focus: "screen", title: "Task 5", keys: 0, value: "en" });
       // Remembered: the page's plain address opens in English.
       await page.goto(server.url("?hold"));
       await waitForHold(page, 0);
