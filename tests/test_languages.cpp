@@ -6,13 +6,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "display/codepage.h"
 #include "platform/options.h"
+#include "platform/page_words.h"
 #include "platform/screen_reading.h"
 #include "replay_run.h"
+#include "texts/languages.h"
 #include "texts/messages.h"
 #include "texts/texts.h"
 
@@ -68,6 +71,26 @@ bool Printed(const Surface& s, int cell) {
   return s.text[cell] != 0;
 }
 
+// Whether a drawing crosses the letter printed in the cell: its pixels hold more than the
+// background and the letter's one colour. The Russian headings' stars lie on their ellipses; a
+// letter that takes a star's cell must not.
+bool LetterOnADrawing(const Surface& s, int cell) {
+  const unsigned char printed = static_cast<unsigned char>(s.text[cell]);
+  if (printed == 0 || printed == ' ' || printed == '*') return false;
+  const int row = cell / kTextColumns, column = cell % kTextColumns;
+  int colour = 0;
+  for (int y = 0; y < kGlyphHeight; ++y) {
+    for (int x = 0; x < kGlyphWidth; ++x) {
+      const int pixel =
+          s.pixels[(row * kGlyphHeight + y) * kScreenWidth + column * kGlyphWidth + x];
+      if (pixel == 0 || pixel == colour) continue;
+      if (colour != 0) return true;
+      colour = pixel;
+    }
+  }
+  return false;
+}
+
 // Whether any pixel of the cell is drawn (not the background's attribute 0).
 bool Drawn(const Surface& s, int cell) {
   const int row = cell / kTextColumns, column = cell % kTextColumns;
@@ -75,6 +98,15 @@ bool Drawn(const Surface& s, int cell) {
     for (int x = 0; x < kGlyphWidth; ++x)
       if (s.pixels[(row * kGlyphHeight + y) * kScreenWidth + column * kGlyphWidth + x] != 0)
         return true;
+  return false;
+}
+
+// Whether the cell is one of a drawn formula's, or just below it, where its subscripts hang.
+bool UnderAFormula(const Surface& s, int row, int column) {
+  for (int i = 0; i < s.drawn_word_count; ++i) {
+    const DrawnCells& c = s.drawn_words[static_cast<std::size_t>(i)].cells;
+    if (row >= c.row && row <= c.last_row + 1 && column >= c.from && column <= c.to) return true;
+  }
   return false;
 }
 
@@ -95,8 +127,13 @@ std::vector<std::string> Numbers(const std::string& words) {
 TEST(Languages, EachScreenIsTheRussianPictureButForTheCellsOfItsWords) {
   for (const Screen& screen : kScreens) {
     const Shown russian = RunTo(screen, Language::kRu);
-    for (const Language language : {Language::kUk, Language::kBe, Language::kEn}) {
+    for (const LanguageRecord& record : LanguageRecords().subspan(1)) {
+      const Language language = record.language;
       const Shown shown = RunTo(screen, language);
+      // A language with other initials of the plane and the tank draws them under its formulas.
+      const LanguageRecord& ru = RecordOf(Language::kRu);
+      const bool own_letters =
+          record.plane_letter != ru.plane_letter || record.tank_letter != ru.tank_letter;
       const std::string what =
           std::string(screen.name) + " in " + std::string(LanguageCode(language));
       const Surface& a = russian.surface;
@@ -106,11 +143,13 @@ TEST(Languages, EachScreenIsTheRussianPictureButForTheCellsOfItsWords) {
       int differing = 0, over_drawing = 0;
       for (int cell = 0; cell < kTextRows * kTextColumns; ++cell) {
         const int row = cell / kTextColumns + 1, column = cell % kTextColumns + 1;
-        if (Printed(b, cell) && !Printed(a, cell) && Drawn(a, cell)) {
+        if ((Printed(b, cell) && !Printed(a, cell) && Drawn(a, cell)) ||
+            (a.text[cell] == '*' && LetterOnADrawing(b, cell))) {
           if (++over_drawing <= 3)
             ADD_FAILURE() << what << ": words over a drawing at " << row << "," << column;
         }
         if (Printed(a, cell) || Printed(b, cell)) continue;
+        if (own_letters && UnderAFormula(a, row, column)) continue;
         const int top = (cell / kTextColumns) * kGlyphHeight;
         const int left = (cell % kTextColumns) * kGlyphWidth;
         bool same = true;
@@ -131,8 +170,72 @@ TEST(Languages, EachScreenIsTheRussianPictureButForTheCellsOfItsWords) {
   }
 }
 
-// The retry question takes the answers of the language's keyboard: Н in Ukrainian, a Latin y
-// only in English (where Н is no answer, and the question waits).
+// The units a number is read with in `table` (its readings of "{N} UNIT").
+std::vector<std::string> UnitsOf(const TextTable& table) {
+  std::vector<std::string> units;
+  for (const SaidAs& reading : table.readings)
+    if (reading.printed.starts_with("{N} ")) units.emplace_back(reading.printed.substr(4));
+  return units;
+}
+
+// The first line of `text` that ends in a number whose unit begins the next line, or "".
+std::string NumberPartedFromItsUnit(const std::string& text,
+                                    const std::vector<std::string>& units) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    const std::size_t last = line.find_last_not_of(' ');
+    if (last == std::string::npos || line[last] < '0' || line[last] > '9') continue;
+    const std::size_t first = lines[i + 1].find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    const std::string next = lines[i + 1].substr(first);
+    for (const std::string& unit : units) {
+      // The unit as a word of its own: "м" begins "м. На", not "мішені".
+      const bool word_ends =
+          next.size() == unit.size() ||
+          std::string_view(" .,;:!?)").find(next[unit.size()]) != std::string_view::npos;
+      if (next.starts_with(unit) && word_ends) return line;
+    }
+  }
+  return "";
+}
+
+TEST(Languages, NoNumberIsPartedFromItsUnit) {
+  const std::vector<std::string> units = {"км/год", "м"};
+  struct Case {
+    const char* text;
+    bool parted;
+  };
+  for (const Case& c : {
+           Case{"летить зі швидкістю 180\nкм/год на висоті\n", true},
+           Case{"  швидкістю 180   \n     км/год.\n", true},
+           Case{"висоті 500\nм. На деякій\n", true},
+           Case{"швидкістю\n180 км/год на висоті\n", false},
+           Case{"по 2000\nмішені\n", false},
+           Case{"180 км/год\n", false},
+           Case{"2000\n\nкм/год\n", false},
+       }) {
+    EXPECT_EQ(!NumberPartedFromItsUnit(c.text, units).empty(), c.parted) << c.text;
+  }
+  for (const Screen& screen : kScreens) {
+    for (const LanguageRecord& record : LanguageRecords()) {
+      const std::string text = RunTo(screen, record.language).text;
+      EXPECT_EQ(NumberPartedFromItsUnit(text, UnitsOf(TableInUse(record.language))), "")
+          << screen.name << " in " << record.code;
+    }
+  }
+}
+
+// The retry question takes the answers of the language's keyboard, by the keys' places: the Y
+// key answers yes (н on a Ukrainian or Belarusian layout), the N key no (т there, though «так»
+// begins with it: the question says which key answers which); a Latin y only in English (where
+// Н is no answer, and the question waits).
 TEST(Languages, TheRetryAnswersAreThoseOfTheLanguagesKeyboard) {
   struct Case {
     Language language;
@@ -141,7 +244,10 @@ TEST(Languages, TheRetryAnswersAreThoseOfTheLanguagesKeyboard) {
   };
   for (const Case& c :
        {Case{Language::kUk, "н", ScreenId::kShortStatement},
-        Case{Language::kBe, "Т", ScreenId::kMenu},
+        Case{Language::kUk, "y", ScreenId::kShortStatement},
+        Case{Language::kUk, "т", ScreenId::kMenu}, Case{Language::kBe, "Т", ScreenId::kMenu},
+        Case{Language::kBe, "n", ScreenId::kMenu},
+        Case{Language::kBe, "Н", ScreenId::kShortStatement},
         Case{Language::kEn, "y", ScreenId::kShortStatement},
         Case{Language::kEn, "н", ScreenId::kDrop}, Case{Language::kEn, "n", ScreenId::kMenu}}) {
     ReplayOptions options;
@@ -156,7 +262,11 @@ TEST(Languages, TheRetryAnswersAreThoseOfTheLanguagesKeyboard) {
 
 // A language's code is taken in capitals too ("EN" can mean nothing else); anything else that is
 // not exactly a code is refused, with the codes named.
-TEST(ProgramOptions, TheLanguageIsOneOfTheFourInAnyCase) {
+TEST(ProgramOptions, TheLanguageIsOneOfTheRecordsInAnyCase) {
+  for (const LanguageRecord& record : LanguageRecords()) {
+    EXPECT_EQ(LanguageFromText(record.code), record.language) << record.code;
+    EXPECT_EQ(LanguageCode(record.language), record.code);
+  }
   struct Case {
     const char* text;
     const char* code;  // the language taken, or null: refused
@@ -329,6 +439,198 @@ TEST(Messages, TheSystemsReasonsAreInTheMessagesLanguage) {
   EXPECT_EQ(SystemReason(ENOENT), "немає такого файлу або теки");
   EXPECT_EQ(SystemReason(EXDEV), std::strerror(EXDEV));
   SetMessageLanguage(Language::kEn);
+}
+
+}  // namespace
+}  // namespace bombdrop
+
+namespace bombdrop {
+namespace {
+
+// The pixels of the rectangle (x0, y0)-(x1, y1) as rows of '#' (drawn) and '.'.
+std::vector<std::string> PixelRows(const Surface& s, int x0, int y0, int x1, int y1) {
+  std::vector<std::string> rows;
+  for (int y = y0; y <= y1; ++y) {
+    std::string row;
+    for (int x = x0; x <= x1; ++x) row += s.pixels[y * kScreenWidth + x] != 0 ? '#' : '.';
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// The short statement's v with its subscripts, the plane's about the pixel (166, 109), the
+// tank's bar from (163, 134): each language draws its own initials in the same hand.
+TEST(Languages, TheSubscriptsAreTheInitialsOfTheLanguagesWords) {
+  struct Plane {
+    PlaneLetter letter;
+    std::vector<std::string> rows;  // x 162..169, y 105..114
+  };
+  const Plane planes[] = {
+      {PlaneLetter::kEs,
+       {"........", "...###..", ".##.....", "##......", "#.......", "##......", ".##...##",
+        "...###..", "........", "........"}},
+      {PlaneLetter::kEl,
+       {"........", "....###.", "...#..#.", "..#...#.", ".#....#.", ".#....#.", ".#....#.",
+        "#.....#.", "........", "........"}},
+      {PlaneLetter::kPe,
+       {"........", "........", ".#.###..", ".##...##", ".#.....#", ".##...##", ".#.###..",
+        ".#......", ".#......", ".#......"}},
+  };
+  struct Tank {
+    TankLetter letter;
+    std::vector<std::string> rows;  // x 162..170, y 131..141
+  };
+  const Tank tanks[] = {
+      {TankLetter::kTe,
+       {".........", ".........", ".........", ".#######.", "....#....", "....#....", "....#....",
+        "....#....", "....#....", "....#....", "........."}},
+      {TankLetter::kTee,
+       {".........", "....#....", "....#....", "....#....", "..#####..", "....#....", "....#....",
+        "....#....", "....#....", ".....##..", "........."}},
+  };
+  for (const LanguageRecord& record : LanguageRecords()) {
+    ReplayOptions options;
+    options.language = record.language;
+    const ReplayResult run = RunReplay("space space down enter snap:x", options);
+    ASSERT_EQ(run.status, 0) << run.error;
+    const Surface& s = run.snapshots.at("x");
+    const auto plane = std::find_if(std::begin(planes), std::end(planes), [&](const Plane& p) {
+      return p.letter == record.plane_letter;
+    });
+    const auto tank = std::find_if(std::begin(tanks), std::end(tanks),
+                                   [&](const Tank& t) { return t.letter == record.tank_letter; });
+    ASSERT_NE(plane, std::end(planes)) << record.code << ": no picture of its plane's letter";
+    ASSERT_NE(tank, std::end(tanks)) << record.code << ": no picture of its tank's letter";
+    EXPECT_EQ(PixelRows(s, 162, 105, 169, 114), plane->rows) << record.code;
+    EXPECT_EQ(PixelRows(s, 162, 131, 170, 141), tank->rows) << record.code;
+  }
+}
+
+}  // namespace
+}  // namespace bombdrop
+
+namespace bombdrop {
+namespace {
+
+// The page's words hold every language, in the records' order, each under its code with its own
+// name: the page's choice of the language, its addresses and a learning platform's preference
+// are made of them.
+TEST(Languages, ThePagesWordsHaveEveryLanguage) {
+  const std::string json = PageWordsJson();
+  std::vector<std::size_t> starts;
+  for (const LanguageRecord& record : LanguageRecords()) {
+    std::string key;
+    AppendJsonString(key, record.code);
+    starts.push_back(json.find(key + ":{", starts.empty() ? 0 : starts.back()));
+    ASSERT_NE(starts.back(), std::string::npos) << record.code;
+  }
+  starts.push_back(json.size());
+  for (std::size_t i = 0; i < LanguageRecords().size(); ++i) {
+    const LanguageRecord& record = LanguageRecords()[i];
+    std::string own_name = "\"languageOwnName\":";
+    AppendJsonString(own_name, OwnName(record.language));
+    EXPECT_LT(json.find(own_name, starts[i]), starts[i + 1]) << record.code;
+    EXPECT_FALSE(OwnName(record.language).empty()) << record.code;
+  }
+  // One own name per language: the choice never offers two alike.
+  std::set<std::string_view> names;
+  for (const LanguageRecord& record : LanguageRecords()) names.insert(OwnName(record.language));
+  EXPECT_EQ(names.size(), LanguageRecords().size());
+}
+
+}  // namespace
+}  // namespace bombdrop
+
+namespace bombdrop {
+namespace {
+
+// Code page 866 has no і: a Cyrillic language's grid writes the Latin i, and what is read off
+// the screen gives the Cyrillic letter back inside a Cyrillic word or as a word of its own.
+TEST(Languages, TheLetterIReadOffACyrillicScreenIsCyrillic) {
+  struct Case {
+    const char* grid;  // UTF-8 of the code page 866 bytes, the Latin i as the grid writes it
+    const char* read;
+  };
+  for (const Case& c : {
+           Case{"фiзики", "фізики"},
+           Case{"Iнформатика", "Інформатика"},
+           Case{"танка i снаряда", "танка і снаряда"},
+           Case{"I ти", "І ти"},
+           Case{"гiмназiї 2904", "гімназії 2904"},
+           Case{"y - так, n - нi", "y - так, n - ні"},
+           Case{"DIGITAL STUDIOS", "DIGITAL STUDIOS"},
+           Case{"<Tab> is", "<Tab> is"},
+           Case{"раcстояние", "раcстояние"},
+           Case{"iм'я", "ім'я"},
+           Case{"", ""},
+       }) {
+    EXPECT_EQ(CyrillicCp866ToUtf8(*Utf8ToCp866(c.grid)), c.read) << c.grid;
+  }
+  // The words outside the grid are written in UTF-8 and give і as it is: no Latin i in a Cyrillic
+  // word, nor as the word і (as Belarusian's title once had), in a Cyrillic language's words.
+  const auto latin_i_among_cyrillic = [](std::string_view utf8) {
+    std::vector<char32_t> text;
+    for (std::size_t at = 0; at < utf8.size();) text.push_back(DecodeUtf8(utf8, at).value_or(U'?'));
+    const auto letter = [](char32_t c) {
+      return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= 0x400 && c <= 0x4FF);
+    };
+    for (std::size_t from = 0; from < text.size();) {
+      std::size_t to = from;
+      bool cyrillic = false, latin_i = false;
+      while (to < text.size() && letter(text[to])) {
+        cyrillic = cyrillic || text[to] >= 0x400;
+        latin_i = latin_i || text[to] == U'i' || text[to] == U'I';
+        ++to;
+      }
+      if (latin_i && (cyrillic || to - from == 1)) return true;
+      from = to == from ? from + 1 : to;
+    }
+    return false;
+  };
+  EXPECT_TRUE(latin_i_among_cyrillic("па фізіцы i інфарматыцы"));
+  EXPECT_TRUE(latin_i_among_cyrillic("фiзики"));
+  EXPECT_FALSE(latin_i_among_cyrillic("фізики, Tab, DIGITAL"));
+  for (const LanguageRecord& record : LanguageRecords()) {
+    if (record.script != Script::kCyrillic) continue;
+    for (const NamedWords& words : record.table->words)
+      EXPECT_FALSE(latin_i_among_cyrillic(words.words)) << record.code << ": " << words.words;
+    for (const SaidAs& reading : record.table->readings) {
+      EXPECT_FALSE(latin_i_among_cyrillic(reading.printed))
+          << record.code << ": " << reading.printed;
+      EXPECT_FALSE(latin_i_among_cyrillic(reading.said)) << record.code << ": " << reading.said;
+    }
+  }
+  // The title of each language: the grid keeps its bytes, the text: file and the page's words
+  // give і; English keeps its Latin i.
+  struct Shown {
+    Language language;
+    const char* grid;
+    const char* text;
+  };
+  for (const Shown& c : {
+           Shown{Language::kRu, "Зачетная работа по физике и информатике",
+                 "Зачетная работа по физике и информатике"},
+           Shown{Language::kUk, "Залiкова робота з фiзики та iнформатики",
+                 "Залікова робота з фізики та інформатики"},
+           Shown{Language::kBe, "Залiковая праца па фiзiцы i iнфарматыцы",
+                 "Заліковая праца па фізіцы і інфарматыцы"},
+           Shown{Language::kEn, "Coursework in physics and computer science",
+                 "Coursework in physics and computer science"},
+       }) {
+    ReplayOptions options;
+    options.language = c.language;
+    const ReplayResult run = RunReplay("space snap:x text:x", options);
+    ASSERT_EQ(run.status, 0) << run.error;
+    const Surface& s = run.snapshots.at("x");
+    const std::string grid(reinterpret_cast<const char*>(s.text.data()) + kTextColumns,
+                           kTextColumns);
+    EXPECT_NE(Cp866ToUtf8(grid).find(c.grid), std::string::npos) << LanguageCode(c.language);
+    EXPECT_NE(run.texts.at("x").find(c.text), std::string::npos) << LanguageCode(c.language);
+    EXPECT_NE(ScreenReadingJson(s).find(WordsIn(c.language, Words::kScreenTitle)),
+              std::string::npos);
+    EXPECT_EQ(WordsIn(c.language, Words::kScreenTitle), c.text);
+  }
+  SetLanguage(Language::kRu);
 }
 
 }  // namespace

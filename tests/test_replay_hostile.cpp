@@ -415,9 +415,9 @@ TEST_F(HostileRun, VariantsOutsideTheRangeAreRefused) {
   EXPECT_EQ(leading_zeros.status, 0) << leading_zeros.err;
 }
 
-// A language that is none of the four is refused before anything runs; the refusal, and every
-// message, is said in Russian when the language asked for is Russian or, without one, when the
-// system's locale is.
+// A language that is none of the program's is refused before anything runs; the refusal, and
+// every message, is said in Russian when the language asked for is Russian or, without one, when
+// the system's locale is.
 TEST_F(HostileRun, LanguagesThatAreNoneAreRefused) {
   const std::string run = "--keys 'space snap:title' --out out ";
   for (const char* value : {"''", "de", "ru_RU", "' ru'", "en-GB", "ukr", "rururururururururu"})

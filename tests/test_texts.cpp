@@ -15,6 +15,7 @@
 #include "platform/headless/headless.h"
 #include "platform/screen_reading.h"
 #include "replay_run.h"
+#include "texts/languages.h"
 #include "texts/task_numbers.h"
 #include "texts/texts.h"
 
@@ -26,7 +27,8 @@ namespace {
 // Every written table: each placed text inside the grid on one row, the continued pieces
 // without a place, every name with words of its own where the page needs them.
 TEST(TextTables, EveryPlacedTextFitsItsRow) {
-  for (const Language language : {Language::kRu, Language::kUk, Language::kBe, Language::kEn}) {
+  for (const LanguageRecord& record : LanguageRecords()) {
+    const Language language = record.language;
     const TextTable& table = TableOf(language);
     if (table.texts.empty()) continue;
     ASSERT_EQ(table.texts.size(), kTextCount);
@@ -87,9 +89,13 @@ TEST(TextTables, EveryLanguageSpeaksItsOwn) {
     const char* exit;
     const char* title;
   };
-  for (const Case& c :
-       {Case{Language::kRu, "Выход", "Задание 5"}, Case{Language::kUk, "Вихiд", "Завдання 5"},
-        Case{Language::kBe, "Выхад", "Заданне 5"}, Case{Language::kEn, "Exit", "Task 5"}}) {
+  const Case cases[] = {{Language::kRu, "Выход", "Задание 5"},
+                        {Language::kUk, "Вихiд", "Завдання 5"},
+                        {Language::kBe, "Выхад", "Заданне 5"},
+                        {Language::kEn, "Exit", "Task 5"}};
+  // A language added goes untested no more than it goes unwritten.
+  ASSERT_EQ(std::size(cases), LanguageRecords().size());
+  for (const Case& c : cases) {
     SetLanguage(c.language);
     EXPECT_EQ(CurrentLanguage(), c.language);
     EXPECT_EQ(&TableInUse(c.language), &TableOf(c.language));
@@ -100,15 +106,17 @@ TEST(TextTables, EveryLanguageSpeaksItsOwn) {
 }
 
 // The retry question's answers follow the keyboard of the language: Н and Т lie on the Y and N
-// keys of the Russian, Ukrainian and Belarusian layouts; English has the Latin letters only.
+// keys of the Russian, Ukrainian and Belarusian layouts; a Latin keyboard has the Latin letters
+// only.
 TEST(TextTables, TheRetryAnswersOfEachLanguage) {
   const std::string yes_cyrillic("Н"_cp866), no_cyrillic("т"_cp866);
-  for (const Language language : {Language::kRu, Language::kUk, Language::kBe, Language::kEn}) {
-    SetLanguage(language);
+  for (const LanguageRecord& record : LanguageRecords()) {
+    SetLanguage(record.language);
     EXPECT_EQ(AnswerOf("y"), Answer::kYes);
     EXPECT_EQ(AnswerOf("N"), Answer::kNo);
-    const Answer cyrillic_yes = language == Language::kEn ? Answer::kNone : Answer::kYes;
-    const Answer cyrillic_no = language == Language::kEn ? Answer::kNone : Answer::kNo;
+    const bool latin = record.script == Script::kLatin;
+    const Answer cyrillic_yes = latin ? Answer::kNone : Answer::kYes;
+    const Answer cyrillic_no = latin ? Answer::kNone : Answer::kNo;
     EXPECT_EQ(AnswerOf(yes_cyrillic), cyrillic_yes);
     EXPECT_EQ(AnswerOf(no_cyrillic), cyrillic_no);
   }
@@ -166,11 +174,12 @@ TEST(TextTables, NoRussianWordIsLeftInTheTranslations) {
         "танка"}},
       {Language::kEn, "", {}},
   };
+  ASSERT_EQ(std::size(cases), LanguageRecords().size() - 1);
   for (const Case& c : cases) {
     const TextTable& table = TableOf(c.language);
     for (const PlacedText& placed : table.texts) {
       const std::string text = Cp866ToUtf8(placed.text);
-      if (c.language == Language::kEn) {
+      if (RecordOf(c.language).script == Script::kLatin) {
         for (const char byte : placed.text)
           EXPECT_LT(static_cast<unsigned char>(byte), 0x80) << text;
       }
@@ -198,9 +207,9 @@ TEST(TextTables, SpokenWordsLeaveNoLetterToTheVoicesGuess) {
                         Words::kSaidDistances,  Words::kSaidPlanePath, Words::kSaidTankPath,
                         Words::kSaidTime,       Words::kSaidResult,    Words::kPageFirstAsks,
                         Words::kPageLastAsks};
-  for (const Language language : {Language::kRu, Language::kUk, Language::kBe, Language::kEn}) {
-    const TextTable& table = TableOf(language);
-    const bool cyrillic = language != Language::kEn;
+  for (const LanguageRecord& record : LanguageRecords()) {
+    const TextTable& table = *record.table;
+    const bool cyrillic = record.script == Script::kCyrillic;
     // A Latin letter but the N of "{N}", where the number goes.
     const auto latin = [](std::string_view text) {
       for (std::size_t i = 0; i < text.size(); ++i) {

@@ -7,17 +7,18 @@
   const kWidth = 640;
   const kHeight = 350;
 
-  const stage = document.getElementById("stage");
-  const screen = document.getElementById("screen");
-  const picture = document.getElementById("picture");
-  const touchKeys = document.getElementById("touch-keys");
-  const restart = document.getElementById("restart");
-  const fullScreen = document.getElementById("full-screen");
-  const languageChoice = document.getElementById("language");
-  const controls = document.getElementById("controls");
-  const turnHint = document.getElementById("turn-hint");
-  const noticeLine = document.getElementById("notice");
-  const classLine = document.getElementById("class-status");
+  // The page's parts, found once for every script of the page (they reach them as page.parts).
+  const parts = {};
+  for (const [name, id] of Object.entries({
+    stage: "stage", screen: "screen", picture: "picture", touchKeys: "touch-keys", restart: "restart",
+    fullScreen: "full-screen", languageChoice: "language", controls: "controls", turnHint: "turn-hint",
+    noticeLine: "notice", classLine: "class-status", news: "news", screenWords: "screen-words",
+  }))
+    parts[name] = document.getElementById(id);
+  const { stage, screen, picture, touchKeys, restart, fullScreen, languageChoice, controls, turnHint, noticeLine, classLine } = parts;
+  // The page's words in every language, from the program's text tables (the web build puts them
+  // into the page, and the default language's into its HTML).
+  const allWords = JSON.parse(document.getElementById("page-words").textContent);
 
   // The picture at its own size; the canvas on the page holds it enlarged by whole factors.
   const base = document.createElement("canvas");
@@ -38,6 +39,8 @@
   // A button only just shown is not yet in the page for a screen reader: focus on it goes
   // unheard. It takes the focus a moment later, after the farewell's words have begun.
   const kRestartFocusMs = 600;
+  // The time a screen reader takes to follow the focus onto a control before it moves on.
+  const kByAnotherMs = 400;
 
   // For the tests and figures of the page: frames shown, keys pressed, the program's waits.
   const stats = { frames: 0, frameTimes: [], keyTimes: [] };
@@ -151,6 +154,7 @@
   }
 
   const page = {
+    parts,
     stats,
     frameOf,
     // While the page holds at polls: the program's last wait for a key, with the keys it has read
@@ -244,8 +248,9 @@
     setLanguage(language) {
       const words = page.wordsOf(language);
       document.documentElement.lang = language;
-      document.getElementById("news").lang = language;
-      document.getElementById("screen-words").lang = language;
+      parts.news.lang = language;
+      parts.screenWords.lang = language;
+      document.getElementById("leave-hint").textContent = words.leaveHint;
       document.title = words.windowTitle;
       screen.setAttribute("aria-label", words.windowTitle);
       picture.setAttribute("aria-label", words.picture);
@@ -290,16 +295,55 @@
     },
   };
   window.Module = { bombdrop: page };
-  const allWords = JSON.parse(document.getElementById("page-words").textContent);
-  // The languages the program has a table of, as its texts name them.
+  // The languages the program has a table of, as its texts name them, each offered by its own
+  // name in itself.
   page.languages = Object.keys(allWords);
+  for (const code of page.languages) {
+    const option = document.createElement("option");
+    option.value = code;
+    option.lang = code;
+    option.textContent = allWords[code].languageOwnName;
+    languageChoice.append(option);
+  }
+
+  // The chooser switches only on a choice made: Enter, or a pick with the pointer from its open
+  // list. Its arrows only go through the languages, each said by its name: the program starts
+  // anew in another language, and a pupil who listens to the list must not set that off. The
+  // keys never open the list, whose arrows some browsers take for a choice; leaving the chooser
+  // without a choice leaves the language as it was.
+  let pickedByPointer = false;
+  languageChoice.addEventListener("pointerdown", () => (pickedByPointer = true));
+  languageChoice.addEventListener("keydown", (event) => {
+    pickedByPointer = false;
+    const last = languageChoice.options.length - 1;
+    const moves = { ArrowDown: 1, ArrowRight: 1, ArrowUp: -1, ArrowLeft: -1, PageDown: last, End: last, PageUp: -last, Home: -last };
+    if (event.key in moves && !event.altKey) {
+      event.preventDefault();
+      languageChoice.selectedIndex = Math.max(0, Math.min(last, languageChoice.selectedIndex + moves[event.key]));
+    } else if (event.key === "Enter") {
+      event.preventDefault();
+      choose(languageChoice.value);
+    } else if (event.key === "Escape") {
+      languageChoice.value = page.language;
+    } else if (event.key === " " || event.key === "F4" || event.key.startsWith("Arrow")) {
+      event.preventDefault();
+    }
+  });
+  languageChoice.addEventListener("change", () => {
+    if (pickedByPointer) choose(languageChoice.value);
+  });
+  languageChoice.addEventListener("blur", () => {
+    if (!pickedByPointer) languageChoice.value = page.language;
+  });
 
   // Another language: remembered by the browser and written into the address. The program speaks
   // one language from its start, so the one running leaves and a program of the new language
   // starts in the same page: the page is not opened anew, and a learning platform's session goes
-  // on (a second start of its session would be refused).
-  languageChoice.addEventListener("change", () => {
-    const language = languageChoice.value;
+  // on (a second start of its session would be refused). The page's other scripts learn of the
+  // choice from the event, before the program leaves.
+  function choose(language) {
+    pickedByPointer = false;
+    if (language === page.language) return;
     try {
       localStorage.setItem("bombdrop.language", language);
     } catch (error) {
@@ -308,6 +352,8 @@
     const address = new URL(location.href);
     address.searchParams.set("lang", language);
     history.replaceState(history.state, "", address.href);
+    page.languageChosen = language;
+    document.dispatchEvent(new CustomEvent("bombdrop-language-chosen", { detail: { language } }));
     if (!page.launched) {
       // Before the program's start (the class server's join step): only the page's words change.
       page.setLanguage(language);
@@ -317,7 +363,7 @@
       page.leaving = true;
       page.wake();
     }
-  });
+  }
 
   new ResizeObserver(layout).observe(screen);
   window.addEventListener("resize", layout);
@@ -351,6 +397,35 @@
     },
     true
   );
+
+  // The program takes Tab, not Shift+Tab: Shift+Tab leaves the picture for the page's controls,
+  // at the choice of the language (the browser's own order leads on to the button that starts
+  // again, once shown), and Tab from the choice comes back into the picture. The full-screen
+  // button stays out of that round (its key is Alt+Enter): a screen reader on a button reads the
+  // page, and from there takes the picture for another document and no longer hands the keys
+  // to the program. The keys typed on a control are the control's, never the program's.
+  window.addEventListener(
+    "keydown",
+    (event) => {
+      if (event.key !== "Tab" || !event.shiftKey || !screen.contains(event.target)) return;
+      event.preventDefault();
+      event.stopPropagation();
+      // The program's area is a document of its own to a screen reader, which follows the focus
+      // from it straight to a control without a word: the focus goes by another of the page's
+      // buttons, and the choice takes it from there within the page, announced.
+      if (!fullScreen.hidden) fullScreen.focus({ preventScroll: true });
+      else screen.blur();
+      setTimeout(() => languageChoice.focus(), kByAnotherMs);
+    },
+    true
+  );
+  controls.addEventListener("keydown", (event) => {
+    event.stopPropagation();
+    if (event.key === "Tab" && !event.shiftKey && event.target === languageChoice) {
+      event.preventDefault();
+      screen.focus();
+    }
+  });
 
   // The on-screen keys: shown once the page is used by touch, each tap one key of the program.
   function showTouchKeys() {
@@ -422,6 +497,7 @@
     if (touchUsed) touchKeys.hidden = false;
     screen.focus();
     layout();
+    if (page.spokenStart) page.spokenStart();
     page.launch();
   }
   restart.addEventListener("click", startAgain);

@@ -12,21 +12,16 @@
   const kRows = 25;
   const kColumns = 80;
 
-  const picture = document.getElementById("picture");
-  const screen = document.getElementById("screen");
-  const screenWords = document.getElementById("screen-words");
-  const news = document.getElementById("news");
-  const restart = document.getElementById("restart");
-  // The page's words in the language of the page, from the program's text tables (the web build
-  // puts them into the page, and the buttons' names into its HTML).
-  const allWords = JSON.parse(document.getElementById("page-words").textContent);
-  let pageWords = allWords.ru;
+  const page = window.Module.bombdrop;
+  const { picture, screen, screenWords, news, restart } = page.parts;
+  // The page's words in the language of the page.
+  let pageWords = page.wordsOf("ru");
   let language = "ru";
   let readings = [];
   function takeLanguage() {
     language = document.documentElement.lang;
-    pageWords = allWords[language] || allWords.ru;
-    readings = compiledReadings(pageWords.readings || [], allWords[language] ? language : "ru");
+    pageWords = page.wordsOf(language);
+    readings = compiledReadings(pageWords.readings || [], page.languages.includes(language) ? language : "ru");
   }
 
   // How the language's voice reads the short forms the screens print (the program's text
@@ -76,17 +71,13 @@
   ];
 
   // Latin letters that look like Cyrillic ones, as a Cyrillic word written with them means them
-  // (the solution's «раcстояние» has a Latin c; the grid writes the Ukrainian and Belarusian і as
-  // the Latin i, which code page 866 draws alike).
+  // (the solution's «раcстояние» has a Latin c). The program gives the words of a Cyrillic
+  // language's screen with the letter і its own already, though the grid writes a Latin i.
   const kLookAlike = { a: "а", c: "с", e: "е", o: "о", p: "р", x: "х", y: "у", A: "А", B: "В", C: "С", E: "Е", H: "Н", K: "К", M: "М", O: "О", P: "Р", T: "Т", X: "Х" };
-  const kLookAlikeI = { i: "і", I: "І" };
   function cyrillicWords(text) {
-    const withI = language === "uk" || language === "be";
     return text.replace(/[A-Za-z\u0400-\u04ff]+/g, (word) => {
-      // The Ukrainian and Belarusian conjunction і, a word of its own.
-      if (withI && word === "i") return "і";
       if (!/[\u0400-\u04ff]/.test(word)) return word;
-      return word.replace(/[A-Za-z]/g, (c) => kLookAlike[c] || (withI && kLookAlikeI[c]) || c);
+      return word.replace(/[A-Za-z]/g, (c) => kLookAlike[c] || c);
     });
   }
 
@@ -193,11 +184,13 @@
         joined[previous] = joined[previous].slice(0, -1) + line;
       else joined.push(line);
     }
-    // A line of words that ends where the next begins anew ends with a full stop, so that a
-    // voice pauses there as the eye does; a line that goes on in the next is left as it is.
+    // A line of words or a number that ends where the next begins anew, and a heading, end with
+    // a full stop, so that a voice pauses there as the eye does; a line that goes on in the next
+    // is left as it is.
+    const heading = (line) => line === line.toUpperCase() && /\p{Lu}\p{Lu}/u.test(line);
     return joined.map((line, i) => {
       const next = joined[i + 1];
-      const ends = /\p{L}$/u.test(line) && (next === undefined || !/^\p{Ll}/u.test(next));
+      const ends = /[\p{L}\d]$/u.test(line) && (next === undefined || !/^\p{Ll}/u.test(next) || heading(line));
       return ends ? line + "." : line;
     });
   }
@@ -327,6 +320,12 @@
     }, kSettleMs)
   );
   window.addEventListener("keydown", () => (firstScreen = null), true);
+  // Back in the picture from the page's controls: where the program is, said, since a screen
+  // reader coming from the page into the program's area may say nothing of it.
+  screen.addEventListener("focus", (event) => {
+    if (settled && !ended() && event.relatedTarget && !screen.contains(event.relatedTarget))
+      announce([screen.getAttribute("aria-label") + "."]);
+  });
 
   // The digits of S said at their keys: the program shows a digit only after its cursor's blink,
   // up to a second later, and a second digit typed sooner would come with the first. Each digit
@@ -372,12 +371,18 @@
     screen.setAttribute("aria-label", said ? pageWords.areaNamed + said : pageWords.windowTitle);
     paragraphs(screenWords, whole);
     if (clears !== heardClears) echoed = "";
+    // The program anew in the language the pupil chose: said first, in that language.
+    const chosen = () => {
+      if (page.languageChosen !== language) return [];
+      page.languageChosen = null;
+      return [pageWords.languageNow];
+    };
     if (heardClears < 0) {
       // The first screen: the intro, which any key ends.
-      firstScreen = whole.concat(pageWords.firstAsks);
+      firstScreen = chosen().concat(whole, pageWords.firstAsks);
       announce(firstScreen);
     } else if (clears !== heardClears || !heardLines) {
-      announce(whole);
+      announce(chosen().concat(whole));
     } else {
       const { added, removed } = changes(heardLines, lines);
       const typed = fieldOf(lines, typing);
@@ -389,7 +394,7 @@
       }
       const any = added && added.some((row) => row.includes(true));
       if (any) announce(pieces(lines, drawn, added));
-      else if (removed) announce([pageWords.erased + pieces(heardLines, heardDrawn, removed).join(" ")]);
+      else if (removed) announce([pageWords.erased + erased(pieces(heardLines, heardDrawn, removed))]);
     }
     heardClears = clears;
     heardLines = lines;
@@ -398,12 +403,18 @@
     speech.screen = (screenReading && screenReading.id) || "";
   }
 
+  // What went from the screen, as the pupil took it away: the number cleared from the field, not
+  // the refusal that went with it; else all of it.
+  function erased(gone) {
+    const numbers = gone.map((line) => line.replace(/\.$/, "")).filter((line) => /^\d+$/.test(line));
+    return (numbers.length ? numbers : gone).join(" ").replace(/[.!?]$/, "") + ".";
+  }
+
   // The program has ended on its farewell: what comes next is said after it, and the button that
   // starts again is named with it when it takes the focus.
   function programEnded() {
     const last = heardLines ? pieces(heardLines, heardDrawn) : [];
     announce(last.concat(pageWords.lastAsks), true);
-    document.getElementById("next-words").textContent = pageWords.lastAsks;
     // The program's area is a document of its own to a screen reader, which follows the focus
     // out of it into the page without a word: another of the page's buttons takes the focus
     // first, so that the button that starts again then takes it within the page and is
@@ -413,8 +424,12 @@
     else screen.blur();
   }
 
-  window.Module.bombdrop.screenWords = hear;
-  window.Module.bombdrop.spokenEnd = programEnded;
+  page.screenWords = hear;
+  page.spokenEnd = programEnded;
+  // A program starting anew in the page: its first screen is read whole.
+  page.spokenStart = () => (heardLines = null);
+  // The bomb has left the plane: the drop's picture says so to the eye.
+  page.bombReleased = () => announce([pageWords.bombReleased]);
   // For the page's tests: every announcement, and the identity of the screen last heard.
   const speech = { heard, screen: "" };
   window.bombdropSpeech = speech;

@@ -6,6 +6,9 @@
 #include <limits>
 #include <set>
 
+#include "platform/options.h"
+#include "texts/languages.h"
+
 namespace bombdrop::classroom {
 namespace {
 
@@ -79,8 +82,15 @@ class Fields {
 
   std::string Language(std::string_view name) const {
     const std::string& text = Text(name);
-    if (std::find(std::begin(kLanguages), std::end(kLanguages), text) == std::end(kLanguages)) {
-      throw Bad(name, "must be \"ru\", \"uk\", \"be\" or \"en\"");
+    // A record or a pupil names one of the program's languages by its code.
+    if (!LanguageFromText(text)) {
+      std::string codes;
+      const auto records = LanguageRecords();
+      for (std::size_t i = 0; i < records.size(); ++i) {
+        codes += i == 0 ? "" : i + 1 == records.size() ? " or " : ", ";
+        codes += "\"" + std::string(records[i].code) + "\"";
+      }
+      throw Bad(name, "must be " + codes);
     }
     return text;
   }

@@ -29,8 +29,6 @@ inline constexpr int kMaxTypedDistance = 999;
 inline constexpr double kRightDistanceTolerance = 1.0;
 // The heights the program asks for, in m.
 inline constexpr const auto& kHeights = kTask.heights_m;
-// The languages a record or a pupil may name.
-inline constexpr std::string_view kLanguages[] = {"ru", "uk", "be", "en"};
 
 struct InputError : std::runtime_error {
   std::string code;  // "bad-json", "bad-field", "bad-name"

@@ -46,6 +46,9 @@ class Backend {
   virtual void DistanceConfirmed() {}
   // That drop has ended (the demonstration's drops are not the pupil's and are not told):
   virtual void DropJudged(const DropRecord&) {}
+  // The bomb of a drop (the demonstration's too) has left the plane: a back end that reads the
+  // screens out says so, since the picture alone shows it.
+  virtual void BombReleased() {}
 
   // The words beside the picture, never in it: a window shows them as its title (what a lesson's
   // drops still wait for). A back end without a title takes no notice.

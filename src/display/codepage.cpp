@@ -53,4 +53,39 @@ std::string Cp866ToUtf8(std::string_view cp866) {
   return out;
 }
 
+std::string CyrillicCp866ToUtf8(std::string_view cp866) {
+  const auto latin = [](unsigned char b) {
+    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+  };
+  const auto cyrillic = [](unsigned char b) {
+    return (b >= 0x80 && b <= 0xAF) || (b >= 0xE0 && b <= 0xF7);
+  };
+  std::string out;
+  for (std::size_t at = 0; at < cp866.size();) {
+    std::size_t end = at;
+    bool has_cyrillic = false;
+    while (end < cp866.size() && (latin(static_cast<unsigned char>(cp866[end])) ||
+                                  cyrillic(static_cast<unsigned char>(cp866[end])))) {
+      has_cyrillic = has_cyrillic || cyrillic(static_cast<unsigned char>(cp866[end]));
+      ++end;
+    }
+    if (end == at) {
+      out += Cp866ToUtf8(cp866.substr(at, 1));
+      ++at;
+      continue;
+    }
+    const std::string_view word = cp866.substr(at, end - at);
+    const bool alone = word == "i" || word == "I";
+    for (const char ch : word) {
+      if ((has_cyrillic || alone) && (ch == 'i' || ch == 'I')) {
+        AppendUtf8(out, ch == 'i' ? U'\u0456' : U'\u0406');
+      } else {
+        out += Cp866ToUtf8(std::string_view(&ch, 1));
+      }
+    }
+    at = end;
+  }
+  return out;
+}
+
 }  // namespace bombdrop

@@ -92,6 +92,11 @@ constexpr std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t&
 std::optional<std::string> Utf8ToCp866(std::string_view utf8);
 // The UTF-8 form of a code page 866 text (for messages on standard error and in tests).
 std::string Cp866ToUtf8(std::string_view cp866);
+// The UTF-8 form of a Cyrillic language's code page 866 text, as it is read off the screen:
+// code page 866 has no і, and the text writes the Latin i, which the font draws alike. Inside a
+// word with a Cyrillic letter, or as a word of its own (the conjunction і), a Latin i or I is given
+// as the Cyrillic і or І it stands for; every other character as Cp866ToUtf8 gives it.
+std::string CyrillicCp866ToUtf8(std::string_view cp866);
 // Appends the UTF-8 form of the character `cp` to `out`.
 void AppendUtf8(std::string& out, char32_t cp);
 

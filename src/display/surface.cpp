@@ -208,6 +208,17 @@ void PrintNumber(float value, LineEnd end) {
   EndItem(end);
 }
 
+namespace {
+
+// The language outlives a display's start, which resets the rest of its state.
+bool screen_text_cyrillic = true;
+
+}  // namespace
+
+void ReadScreenTextAsCyrillic(bool cyrillic) {
+  screen_text_cyrillic = cyrillic;
+}
+
 std::string ScreenText(const Surface& surface) {
   std::string lines;
   for (int row = 0; row < kTextRows; ++row) {
@@ -217,7 +228,7 @@ std::string ScreenText(const Surface& surface) {
       if (c == '\0') c = ' ';
     }
     line.erase(line.find_last_not_of(' ') + 1);
-    lines += Cp866ToUtf8(line);
+    lines += screen_text_cyrillic ? CyrillicCp866ToUtf8(line) : Cp866ToUtf8(line);
     lines += '\n';
   }
   return lines;

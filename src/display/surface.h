@@ -83,8 +83,11 @@ void PrintText(std::string_view text, LineEnd end = LineEnd::kNewline);
 void PrintNumber(float value, LineEnd end = LineEnd::kNone);
 
 // The words on `surface` as its text grid holds them: 25 lines of UTF-8, each ended by a line
-// feed, with the blanks at the end of each line cut.
+// feed, with the blanks at the end of each line cut. The text of a Cyrillic language gives the
+// letter і its own character (CyrillicCp866ToUtf8); the grid and the picture keep the Latin i.
 std::string ScreenText(const Surface& surface);
+// Whether the language of the screens' texts from now on is written in Cyrillic letters.
+void ReadScreenTextAsCyrillic(bool cyrillic);
 
 // --- Keyboard, time, random numbers, end ---------------------------------------------------
 std::string PollKey();

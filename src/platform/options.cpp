@@ -1,6 +1,7 @@
 #include "platform/options.h"
 
 #include "platform/message_quote.h"
+#include "texts/languages.h"
 #include "texts/messages.h"
 
 namespace bombdrop {
@@ -8,18 +9,7 @@ namespace {
 
 constexpr int kLastVariant = 999;
 
-constexpr LanguageName kLanguageNames[] = {
-    {"ru", Language::kRu},
-    {"uk", Language::kUk},
-    {"be", Language::kBe},
-    {"en", Language::kEn},
-};
-
 }  // namespace
-
-std::span<const LanguageName> LanguageNames() {
-  return kLanguageNames;
-}
 
 std::optional<int> VariantFromText(std::string_view text) {
   // At most four digits: a longer text is no variant, however many leading zeros it has.
@@ -42,8 +32,8 @@ std::optional<Language> LanguageFromText(std::string_view text) {
         return false;
     return true;
   };
-  for (const LanguageName& name : kLanguageNames)
-    if (same(name.code, text)) return name.language;
+  for (const LanguageRecord& record : LanguageRecords())
+    if (same(record.code, text)) return record.language;
   return std::nullopt;
 }
 
@@ -78,9 +68,7 @@ std::vector<std::string> OptionValuesApart(const std::vector<std::string>& args,
 }
 
 std::string_view LanguageCode(Language language) {
-  for (const LanguageName& name : kLanguageNames)
-    if (name.language == language) return name.code;
-  return "ru";
+  return RecordOf(language).code;
 }
 
 void ChooseMessageLanguage(const std::vector<std::string>& args) {

@@ -31,17 +31,10 @@ struct ProgramOptions {
   std::optional<ClassAddress> class_server{};
 };
 
-// The language named by `text` as the options write it ("ru", "uk", "be", "en"), in capitals or
-// not, or nothing.
+// The language whose code (texts/languages.h) is `text`, in capitals or not, or nothing.
 std::optional<Language> LanguageFromText(std::string_view text);
-// The language's name in the options.
+// The language's code, as the options write it.
 std::string_view LanguageCode(Language language);
-// Every language the program speaks, with its name in the options, Russian first.
-struct LanguageName {
-  std::string_view code;
-  Language language;
-};
-std::span<const LanguageName> LanguageNames();
 
 // The variant named by `text`: a whole number 0..999 in plain decimal digits, or nothing.
 std::optional<int> VariantFromText(std::string_view text);

@@ -53,8 +53,7 @@ void ShowSolution(Scenario& scenario) {
     arc(bottom_x, bottom_y, 3, 180, 360);
     arc(hook_x, hook_y, 4, 270, 0);
   };
-  // The subscript с: a small circle open to the right.
-  const auto subscript_es = [&arc](float x, float y) { arc(x, y, 4, 60, 320); };
+  const auto plane_letter = [deg_to_rad](float x, float y) { DrawPlaneLetter(x, y, deg_to_rad); };
 
   ShowingScreen(ScreenId::kSolution);
   ClearScreen();
@@ -67,24 +66,27 @@ void ShowSolution(Scenario& scenario) {
   // S = Sс - Sт
   PrintAt(Text::kSolutionDistances);
   SetWorldWindow(0, 0, 640, -350);
-  subscript_es(155, -195);
-  DrawPicture("bm+30,-3 r6 bl3 d6");
+  plane_letter(155, -195);
+  DrawPicture("bm+30,-3");
+  DrawTankLetter();
   ReadDrawingAs(kDistancesCells, WordsOf(Words::kSaidDistances));
 
   // Sс = vс t
   PrintAt(Text::kSolutionPlanePath);
-  subscript_es(122, -223);
+  plane_letter(122, -223);
   DrawPicture("bm+23,-9 d5 br6 u5");
   handwritten_v(141, -215, 148, -220, 152, -211);
-  subscript_es(156, -223);
+  plane_letter(156, -223);
   ReadDrawingAs(kPlanePathCells, WordsOf(Words::kSaidPlanePath));
 
   // Sт = vт t
   PrintAt(Text::kSolutionTankPath);
-  DrawPicture("bm-37,+25 r6 bl3 d6");
+  DrawPicture("bm-37,+25");
+  DrawTankLetter();
   handwritten_v(141, -243, 148, -248, 152, -239);
   DrawPicture("bm-7,+3 d5 br6 u5");
-  DrawPicture("bm+2,+6 r6 bl3 d6");
+  DrawPicture("bm+2,+6");
+  DrawTankLetter();
   ReadDrawingAs(kTankPathCells, WordsOf(Words::kSaidTankPath));
 
   // t = root of 2H over g
@@ -101,10 +103,11 @@ void ShowSolution(Scenario& scenario) {
   PrintAt(Text::kSolutionResultTop);
   PrintAt(Text::kSolutionResultBottom);
   handwritten_v(342, -250, 349, -255, 353, -246);
-  subscript_es(357, -258);
+  plane_letter(357, -258);
   handwritten_v(373, -250, 380, -255, 384, -246);
   DrawPicture("bm-38,+3 d5 br6 u5 bm+25,+0 d5 br6 u5");
-  DrawPicture("bm+2,+6 r6 bl3 d6");
+  DrawPicture("bm+2,+6");
+  DrawTankLetter();
   DrawPicture("bm+20,-3 m+5,+10 m+10,-31 r35 bm-4,+14 l25");
   arc(305, -248, 3, 0, 230);
   DrawPicture("bm-2,+2 m+5,+3");

@@ -242,6 +242,7 @@ DropReport RunDrop(Scenario& scenario, std::string& retry_answer, float& demo_mo
       r.ReleaseX = static_cast<float>(double(r.PlaneX) + BombBayOffset(s));
       r.BombReleased = kSet;
       report.release_step = step_number;
+      CurrentBackend().BombReleased();
     }
     if (IsSet(r.BombReleased)) FollowBomb(s, r, step_number, report);
     CountDelay(kStepDelay);

@@ -43,7 +43,7 @@ constexpr DrawnCells kHeightCells = {.row = 12, .last_row = 12, .from = 18, .to 
 // read before the other.
 constexpr DrawnDivide kCrossDivide = {.top = 5, .bottom = 13, .column = 41};
 
-// The handwritten v with the subscript с, the v with the subscript т and the letter H, in the
+// The handwritten v with the plane's subscript, the v with the tank's and the letter H, in the
 // five blank columns left before the data lines. Pixel places: under the window of the page
 // the world point (x, -y) is the pixel (x, y).
 void DrawSymbols(const Scenario& s) {
@@ -51,7 +51,7 @@ void DrawSymbols(const Scenario& s) {
   DrawArc(151, -101, 5, -1, Degrees(s, 45), Degrees(s, 135));
   DrawArc(158, -106, 3, -1, Degrees(s, 180), Degrees(s, 360));
   DrawArc(162, -97, 4, -1, Degrees(s, 270), 0);
-  DrawArc(166, -109, 4, -1, Degrees(s, 60), Degrees(s, 320));
+  DrawPlaneLetter(166, -109, s.DegToRad);
   ReadDrawingAs(kPlaneSpeedCells, WordsOf(Words::kSaidPlaneSpeed));
 
   DrawArc(151, -129, 5, -1, Degrees(s, 45), Degrees(s, 135));
@@ -59,7 +59,8 @@ void DrawSymbols(const Scenario& s) {
   DrawArc(162, -125, 4, -1, Degrees(s, 270), 0);
   // The strings go on from the centre of the last arc, in the colour the arcs left.
   DrawPicture("bm-7,+3 d5 br6 u5");
-  DrawPicture("bm+2,+6 r6 bl3 d6");
+  DrawPicture("bm+2,+6");
+  DrawTankLetter();
   ReadDrawingAs(kTankSpeedCells, WordsOf(Words::kSaidTankSpeed));
   DrawPicture("bm-11,+15 d12 bu6 r8 nu6 nd6  ");
   ReadDrawingAs(kHeightCells, WordsOf(Words::kSaidHeight));

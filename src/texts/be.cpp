@@ -33,7 +33,7 @@ constexpr PlacedText kTexts[] = {
     {T::kMenuSolution, 12, 31, "Матэматычнае рашэнне"_cp866},
     {T::kMenuDemonstration, 15, 35, "Дэманстрацыя"_cp866},
     {T::kMenuExit, 18, 38, "Выхад"_cp866},
-    {T::kMenuKeysHelp, 20, 16, "Выбар пунктаў ажыццяўляецца наступнымi клавiшамi:"_cp866},
+    {T::kMenuKeysHelp, 20, 19, "Пункты меню выбiраюцца наступнымi клавiшамi:"_cp866},
     {T::kMenuUp, 21, 21, "Уверх:"_cp866},
     {T::kMenuDown, 22, 21, "Унiз:"_cp866},
     {T::kMenuOr, 22, 35, "або"_cp866},
@@ -44,12 +44,12 @@ constexpr PlacedText kTexts[] = {
     {T::kFullHeadingMiddle, 3, 39, "****"_cp866},
     {T::kFullHeadingRight, 3, 45, "****ЎМОВА****"_cp866},
     {T::kFullLine1, 11, 21, "Бамбардзiроўшчык часоў Другой сусветнай"_cp866},
-    {T::kFullLine2, 12, 21, "вайны ляцiць раўнамерна з хуткасцю {plane_kmh}"_cp866},
-    {T::kFullHeight, 13, 21, "км/гадз на вышынi"_cp866},
+    {T::kFullLine2, 12, 21, "вайны ляцiць раўнамерна з хуткасцю"_cp866},
+    {T::kFullHeight, 13, 21, "{plane_kmh} км/гадз на вышынi"_cp866},
     {T::kFullHeightAfter, 0, 0, "м. На некаторай"_cp866},
     {T::kFullLine4, 14, 21, "адлегласцi ад яго ў тым жа кiрунку"_cp866},
-    {T::kFullLine5, 15, 21, "раўнамерна рухаецца танк з хуткасцю {tank_kmh}"_cp866},
-    {T::kFullLine6, 16, 21, "км/гадз. На якой адлегласцi ад танка"_cp866},
+    {T::kFullLine5, 15, 21, "раўнамерна рухаецца танк з хуткасцю"_cp866},
+    {T::kFullLine6, 16, 21, "{tank_kmh} км/гадз. На якой адлегласцi ад танка"_cp866},
     {T::kFullLine7, 17, 21, "павiнен знаходзiцца самалёт, каб скiнутая"_cp866},
     {T::kFullLine8, 18, 21, "з яго бомба трапiла ў танк?"_cp866},
     {T::kFullPressSpace, 23, 32, "Нацiснiце <Прабел>"_cp866},
@@ -74,8 +74,8 @@ constexpr PlacedText kTexts[] = {
     {T::kShortHeadingLeft, 3, 25, "**КАРОТКАЯ**"_cp866},
     {T::kShortHeadingMiddle, 3, 39, "****"_cp866},
     {T::kShortHeadingRight, 3, 45, "****ЎМОВА***"_cp866},
-    {T::kShortPlaneSpeed, 8, 18, "     = {plane_kmh} км/гадз."_cp866},
-    {T::kShortTankSpeed, 10, 18, "     = {tank_kmh} км/гадз."_cp866},
+    {T::kShortPlaneSpeed, 8, 18, "     = {plane_kmh} км/гадз"_cp866},
+    {T::kShortTankSpeed, 10, 18, "     = {tank_kmh} км/гадз"_cp866},
     {T::kShortHeight, 12, 18, "     ="_cp866},
     {T::kShortHeightAfter, 0, 0, "м"_cp866},
     {T::kShortLeast, 10, 43, "(Яна павiнна перавышаць"_cp866},
@@ -88,9 +88,9 @@ constexpr PlacedText kTexts[] = {
     {T::kShortEnterOther, 19, 34, "Увядзiце iншы!"_cp866},
     // The drop's verdict and question, within the Russian lines' cells: the bomb's trace may lie
     // beside them
-    {T::kDropHit, 8, 22, "Мае вiншаваннi! Вы трапiлi ў танк!"_cp866},
+    {T::kDropHit, 8, 26, "Вiншуем! Вы трапiлi ў танк!"_cp866},
     {T::kDropMiss, 8, 25, "Трапiць у танк не ўдалося!"_cp866},
-    {T::kDropAgain, 10, 23, "Хочаце паспрабаваць зноў? (y/n)"_cp866},
+    {T::kDropAgain, 10, 23, "Паспрабаваць зноў? (y-так, n-не)"_cp866},
     // The farewell
     {T::kFarewellThanks, 12, 28, "ДЗЯКУЙ  ЗА  НАВЕДВАННЕ!"_cp866},
     {T::kFarewellDate, 23, 28, "15 красавiка 2000 года"_cp866},
@@ -100,7 +100,7 @@ static_assert(InNameOrder(kTexts, kTextCount));
 constexpr NamedWords kWords[] = {
     {W::kWindowTitle, "Заданне 5"},
     {W::kScreenIntro, "KELDRAN'S WORKS + LYCEUM'S DIGITAL STUDIOS"},
-    {W::kScreenTitle, "Заліковая праца па фізіцы i інфарматыцы"},
+    {W::kScreenTitle, "Заліковая праца па фізіцы і інфарматыцы"},
     {W::kScreenMenu, "Меню"},
     {W::kScreenFullStatement, "Поўная ўмова"},
     {W::kScreenSolution, "Матэматыч. рашэнне"},
@@ -166,11 +166,18 @@ constexpr NamedWords kWords[] = {
     {W::kLessonNotRecorded, "Вынікі больш не запісваюцца ў журнал курса"},
     {W::kAppDescription,
      "Задача па фізіцы: на якой адлегласці ад танка бамбардзіроўшчык павінен скінуць бомбу"},
+    // What the page says to those who follow it by ear, beyond the screen's words
+    {W::kLanguageOwnName, "Беларуская"},
+    {W::kPageLanguageNow, "Праграма цяпер размаўляе па-беларуску."},
+    {W::kPageBombReleased, "Бомба скінута."},
+    {W::kPageLeaveHint, "Шыфт і Таб вядуць з праграмы да кнопак старонкі, Таб — назад у праграму."},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 
 constexpr SaidAs kReadings[] = {
-    {"(y/n)", "Так, клавіша ігрэк або беларуская эн. Не, клавіша лацінская эн або беларуская тэ."},
+    {"y-так, n-не",
+     "Так, клавіша ігрэк, на беларускай раскладцы эн. Не, клавіша лацінская эн, на беларускай "
+     "раскладцы тэ."},
     {"S(м)", "эс, у метрах"},
     {"{N} км/гадз", "{N} кіламетр у гадзіну|{N} кіламетры ў гадзіну|{N} кіламетраў у гадзіну"},
     {"км/гадз", "кіламетраў у гадзіну"},
@@ -185,6 +192,6 @@ constexpr SaidAs kReadings[] = {
 
 }  // namespace
 
-const TextTable kBelarusianTexts = {kTexts, kWords, kAnswerKeys, kReadings};
+const TextTable kBelarusianTexts = {kTexts, kWords, kReadings};
 
 }  // namespace bombdrop

@@ -17,7 +17,7 @@ constexpr PlacedText kTexts[] = {
     {T::kIntroPresent, 11, 45, "PRESENT:"_cp866},
     // The title
     {T::kTitleWork, 2, 20, "Coursework in physics and computer science"_cp866},
-    {T::kTitlePupil, 3, 22, "by a pupil of class 8G, Gymnasium 2904"_cp866},
+    {T::kTitlePupil, 3, 22, "by a pupil of 8G, Gymnasium No. 2904"_cp866},
     {T::kTitleAuthor, 4, 33, "DOBROMIR VELESOV"_cp866},
     {T::kTitleTask, 6, 36, "Task 5"_cp866},
     {T::kTitleTopic1, 7, 20, "Bombing from a plane flying horizontally"_cp866},
@@ -29,8 +29,8 @@ constexpr PlacedText kTexts[] = {
     // The menu
     {T::kMenuHeading, 3, 25, "************  MENU  ************"_cp866},
     {T::kMenuFullStatement, 6, 35, "Full problem"_cp866},
-    {T::kMenuShortStatement, 9, 28, "Short problem and practice"_cp866},
-    {T::kMenuSolution, 12, 30, "Mathematical solution"_cp866},
+    {T::kMenuShortStatement, 9, 29, "Problem in brief: try it"_cp866},
+    {T::kMenuSolution, 12, 33, "Worked solution"_cp866},
     {T::kMenuDemonstration, 15, 34, "Demonstration"_cp866},
     {T::kMenuExit, 18, 39, "Exit"_cp866},
     {T::kMenuKeysHelp, 20, 21, "Move between the items with these keys:"_cp866},
@@ -40,28 +40,28 @@ constexpr PlacedText kTexts[] = {
     {T::kMenuTab, 0, 0, " <Tab>"_cp866},
     {T::kMenuChoose, 23, 21, "Choose the item: the <Enter> key"_cp866},
     // The full statement
-    {T::kFullHeadingLeft, 3, 25, "****FULL****"_cp866},
+    {T::kFullHeadingLeft, 3, 25, "**PROBLEM***"_cp866},
     {T::kFullHeadingMiddle, 3, 39, "****"_cp866},
-    {T::kFullHeadingRight, 3, 45, "***PROBLEM***"_cp866},
+    {T::kFullHeadingRight, 3, 45, "***IN FULL***"_cp866},
     {T::kFullLine1, 11, 21, "A World War II bomber flies horizontally"_cp866},
     {T::kFullLine2, 12, 21, "at a constant speed of {plane_kmh} km/h at a"_cp866},
     {T::kFullHeight, 13, 21, "height of"_cp866},
     {T::kFullHeightAfter, 0, 0, "m. Some distance ahead of"_cp866},
     {T::kFullLine4, 14, 21, "it, a tank moves in the same direction at"_cp866},
-    {T::kFullLine5, 15, 21, "a constant {tank_kmh} km/h. How far from the tank"_cp866},
-    {T::kFullLine6, 16, 21, "must the bomber be for a bomb dropped"_cp866},
-    {T::kFullLine7, 17, 21, "from it to hit the tank?"_cp866},
+    {T::kFullLine5, 15, 21, "{tank_kmh} km/h. At what horizontal distance from"_cp866},
+    {T::kFullLine6, 16, 21, "the tank must the bomber be for a bomb"_cp866},
+    {T::kFullLine7, 17, 21, "dropped from it to hit the tank?"_cp866},
     {T::kFullLine8, 18, 21, ""_cp866},
     {T::kFullPressSpace, 23, 34, "Press <Space>"_cp866},
     // The solution: the formulas as in Russian, their blanks leave room for the drawn parts
-    {T::kSolutionHeadingLeft, 3, 25, "MATHEMATICAL"_cp866},
+    {T::kSolutionHeadingLeft, 3, 25, "***WORKED***"_cp866},
     {T::kSolutionHeadingMiddle, 3, 39, "****"_cp866},
     {T::kSolutionHeadingRight, 3, 45, "**SOLUTION**"_cp866},
     {T::kSolutionLine1, 7, 22, "If the bomb hits the tank, their final"_cp866},
     {T::kSolutionLine2, 8, 22, "coordinates coincide, i.e. the initial"_cp866},
-    {T::kSolutionLine3, 9, 20, "distance from the plane to the tank equals"_cp866},
-    {T::kSolutionLine4, 10, 20, "the difference of the distances covered by"_cp866},
-    {T::kSolutionLine5, 11, 22, "the plane and the tank during the fall:"_cp866},
+    {T::kSolutionLine3, 9, 21, "horizontal distance from the plane to the"_cp866},
+    {T::kSolutionLine4, 10, 22, "tank equals the difference of the paths"_cp866},
+    {T::kSolutionLine5, 11, 25, "of plane and tank during the fall:"_cp866},
     {T::kSolutionDistances, 14, 15, "S = S - S"_cp866},
     {T::kSolutionPlanePath, 16, 15, "S =   t"_cp866},
     {T::kSolutionTankPath, 18, 15, "S =   t"_cp866},
@@ -71,11 +71,11 @@ constexpr PlacedText kTexts[] = {
     {T::kSolutionResultBottom, 19, 40, "                g"_cp866},
     {T::kSolutionPressSpace, 23, 34, "Press <Space>"_cp866},
     // The short statement: the prompt ends in column 66, before the entry's field
-    {T::kShortHeadingLeft, 3, 25, "***SHORT****"_cp866},
+    {T::kShortHeadingLeft, 3, 25, "**PROBLEM***"_cp866},
     {T::kShortHeadingMiddle, 3, 39, "****"_cp866},
-    {T::kShortHeadingRight, 3, 45, "**PROBLEM***"_cp866},
-    {T::kShortPlaneSpeed, 8, 18, "     = {plane_kmh} km/h."_cp866},
-    {T::kShortTankSpeed, 10, 18, "     = {tank_kmh} km/h."_cp866},
+    {T::kShortHeadingRight, 3, 45, "**IN BRIEF**"_cp866},
+    {T::kShortPlaneSpeed, 8, 18, "     = {plane_kmh} km/h"_cp866},
+    {T::kShortTankSpeed, 10, 18, "     = {tank_kmh} km/h"_cp866},
     {T::kShortHeight, 12, 18, "     ="_cp866},
     {T::kShortHeightAfter, 0, 0, "m"_cp866},
     {T::kShortLeast, 10, 43, "(It must be more than"_cp866},
@@ -83,16 +83,16 @@ constexpr PlacedText kTexts[] = {
     {T::kShortMost, 11, 44, "but must not exceed"_cp866},
     {T::kShortMostAfter, 0, 0, "m)"_cp866},
     {T::kShortPrompt, 8, 43, "Enter the distance S(m):"_cp866},
-    {T::kShortEscHelp, 23, 20, "To leave the 'Short problem', press <Esc>"_cp866},
-    {T::kShortRefused, 18, 25, "You entered an unsuitable number!"_cp866},
+    {T::kShortEscHelp, 23, 21, "To leave 'Problem in brief', press <Esc>"_cp866},
+    {T::kShortRefused, 18, 27, "Your number is out of range!"_cp866},
     {T::kShortEnterOther, 19, 32, "Enter another one!"_cp866},
     // The drop's verdict and question, within the Russian lines' cells: the bomb's trace may lie
     // beside them
     {T::kDropHit, 8, 22, "Congratulations! You hit the tank!"_cp866},
     {T::kDropMiss, 8, 28, "You missed the tank!"_cp866},
-    {T::kDropAgain, 10, 23, "Do you want to try again? (y/n)"_cp866},
+    {T::kDropAgain, 10, 25, "Try again? (y = yes, n = no)"_cp866},
     // The farewell
-    {T::kFarewellThanks, 12, 26, "THANK  YOU  FOR  VISITING!"_cp866},
+    {T::kFarewellThanks, 12, 29, "THANK YOU AND GOODBYE!"_cp866},
     {T::kFarewellDate, 23, 33, "15 April 2000"_cp866},
 };
 static_assert(InNameOrder(kTexts, kTextCount));
@@ -102,24 +102,24 @@ constexpr NamedWords kWords[] = {
     {W::kScreenIntro, "KELDRAN'S WORKS + LYCEUM'S DIGITAL STUDIOS"},
     {W::kScreenTitle, "Coursework in physics and computer science"},
     {W::kScreenMenu, "Menu"},
-    {W::kScreenFullStatement, "Full problem"},
-    {W::kScreenSolution, "Mathematical solution"},
-    {W::kScreenShortStatement, "Short problem"},
+    {W::kScreenFullStatement, "Problem in full"},
+    {W::kScreenSolution, "Worked solution"},
+    {W::kScreenShortStatement, "Problem in brief"},
     {W::kScreenDrop, ""},
     {W::kScreenDemonstration, ""},
-    {W::kScreenFarewell, "Thank you for visiting!"},
+    {W::kScreenFarewell, "Thank you and goodbye!"},
     {W::kScreenStop, ""},
     {W::kSaidUpArrow, "the up arrow key"},
     {W::kSaidDownArrow, "the down arrow key"},
-    {W::kSaidPlaneSpeed, "the plane's speed, v sub c, is"},
+    {W::kSaidPlaneSpeed, "the plane's speed, v sub p, is"},
     {W::kSaidTankSpeed, "the tank's speed, v sub t, is"},
     {W::kSaidHeight, "the height, H, is"},
-    {W::kSaidDistances, "S equals S sub c minus S sub t."},
-    {W::kSaidPlanePath, "S sub c equals v sub c times t."},
+    {W::kSaidDistances, "S equals S sub p minus S sub t."},
+    {W::kSaidPlanePath, "S sub p equals v sub p times t."},
     {W::kSaidTankPath, "S sub t equals v sub t times t."},
     {W::kSaidTime, "t equals the square root of two H over g."},
     {W::kSaidResult,
-     "The answer in the box. S equals the difference of v sub c and v sub t, times the square "
+     "The answer in the box. S equals the difference of v sub p and v sub t, times the square "
      "root of two H over g."},
     {W::kPageScreenNamed, "Screen "},
     {W::kPageScreenUnnamed, "Screen without text"},
@@ -135,7 +135,7 @@ constexpr NamedWords kWords[] = {
     {W::kKeyNameSpace, "Space"},
     {W::kKeyNameBackspace, "Backspace"},
     {W::kKeyNameEnter, "Enter"},
-    {W::kKeyNameEscape, "Exit (Esc)"},
+    {W::kKeyNameEscape, "Back (Esc)"},
     {W::kKeyNameTab, "Tab"},
     {W::kKeyNameUp, "Up"},
     {W::kKeyNameDown, "Down"},
@@ -167,21 +167,28 @@ constexpr NamedWords kWords[] = {
     {W::kLessonNotRecorded, "Results are no longer recorded in the course gradebook"},
     {W::kAppDescription,
      "A physics problem: how far from the tank the bomber must release its bomb"},
+    // What the page says to those who follow it by ear, beyond the screen's words
+    {W::kLanguageOwnName, "English"},
+    {W::kPageLanguageNow, "The program now speaks English."},
+    {W::kPageBombReleased, "The bomb is released."},
+    {W::kPageLeaveHint,
+     "Shift and Tab lead from the program to the page's buttons, Tab back into the program."},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 
 constexpr SaidAs kReadings[] = {
-    {"(y/n)", "Yes, the Y key. No, the N key."},
+    {"(y = yes, n = no)", "Yes, the Y key. No, the N key."},
     {"S(m)", "S, in metres"},
     {"{N} km/h", "{N} kilometre per hour|{N} kilometres per hour"},
     {"km/h", "kilometres per hour"},
     {"{N} m", "{N} metre|{N} metres"},
     {"i.e.", "that is"},
     {"<Esc>", "Escape"},
+    {"World War II", "World War Two"},
 };
 
 }  // namespace
 
-const TextTable kEnglishTexts = {kTexts, kWords, kLatinAnswerKeys, kReadings};
+const TextTable kEnglishTexts = {kTexts, kWords, kReadings};
 
 }  // namespace bombdrop

@@ -169,6 +169,12 @@ constexpr NamedWords kWords[] = {
     {W::kLessonNotRecorded, "Результаты больше не записываются в журнал курса"},
     {W::kAppDescription,
      "Задача по физике: на каком расстоянии от танка бомбардировщик должен сбросить бомбу"},
+    // What the page says to those who follow it by ear, beyond the screen's words
+    {W::kLanguageOwnName, "Русский"},
+    {W::kPageLanguageNow, "Программа теперь говорит по-русски."},
+    {W::kPageBombReleased, "Бомба сброшена."},
+    {W::kPageLeaveHint,
+     "Шифт и Таб ведут из программы к кнопкам страницы, Таб — обратно в программу."},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 
@@ -188,6 +194,6 @@ constexpr SaidAs kReadings[] = {
 
 }  // namespace
 
-const TextTable kRussianTexts = {kTexts, kWords, kAnswerKeys, kReadings};
+const TextTable kRussianTexts = {kTexts, kWords, kReadings};
 
 }  // namespace bombdrop

@@ -1,5 +1,6 @@
 #include "texts/texts.h"
 
+#include "texts/languages.h"
 #include "texts/task_numbers.h"
 
 namespace bombdrop {
@@ -11,17 +12,7 @@ Language current_language = Language::kRu;
 }  // namespace
 
 const TextTable& TableOf(Language language) {
-  switch (language) {
-    case Language::kUk:
-      return kUkrainianTexts;
-    case Language::kBe:
-      return kBelarusianTexts;
-    case Language::kEn:
-      return kEnglishTexts;
-    case Language::kRu:
-      break;
-  }
-  return kRussianTexts;
+  return *RecordOf(language).table;
 }
 
 const TextTable& TableInUse(Language language) {
@@ -31,6 +22,7 @@ const TextTable& TableInUse(Language language) {
 
 void SetLanguage(Language language) {
   current_language = language;
+  ReadScreenTextAsCyrillic(RecordOf(language).script == Script::kCyrillic);
 }
 
 Language CurrentLanguage() {
@@ -82,7 +74,7 @@ std::string_view ScreenName(ScreenId screen) {
 }
 
 Answer AnswerOf(std::string_view key) {
-  return AnswerIn(TableInUse(current_language).answers, key);
+  return AnswerIn(RecordOf(current_language).answers, key);
 }
 
 void PrintAt(Text name, LineEnd end) {

@@ -176,8 +176,13 @@ enum class Words {
   kLessonNoCredit,     // the line under the picture in a preview or review: nothing is recorded
   kLessonNotRecorded,  // the line under the picture once the platform refuses the pupil's work
   kAppDescription,     // the installed app's description
+  // What the page says to those who follow it by ear, beyond the screen's words
+  kLanguageOwnName,   // the language's own name in it, in the page's choice of the language
+  kPageLanguageNow,   // said first when the program starts anew in the language chosen
+  kPageBombReleased,  // said when the bomb leaves the plane
+  kPageLeaveHint,     // the program's area: the keys that leave it for the page's controls
 };
-constexpr std::size_t kWordsCount = static_cast<std::size_t>(Words::kAppDescription) + 1;
+constexpr std::size_t kWordsCount = static_cast<std::size_t>(Words::kPageLeaveHint) + 1;
 
 // A text of a screen: code page 866 bytes at (row, column) of the text grid, or, with row 0,
 // where the cursor stands. The task's numbers stand in it by name (texts/task_numbers.h).
@@ -205,13 +210,11 @@ struct SaidAs {
 };
 
 // A language's table: every name once, in the order of the enumerations (checked while
-// compiling with InNameOrder), the keys that answer the retry question on that language's
-// keyboard, and how its short forms are read; an empty table stands for a language not written
-// yet.
+// compiling with InNameOrder), and how its short forms are read; an empty table stands for a
+// language not written yet.
 struct TextTable {
   std::span<const PlacedText> texts;
   std::span<const NamedWords> words;
-  std::span<const AnswerKey> answers;
   std::span<const SaidAs> readings;
 };
 

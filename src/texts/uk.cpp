@@ -22,7 +22,7 @@ constexpr PlacedText kTexts[] = {
     {T::kTitleTask, 6, 34, "Завдання 5"_cp866},
     {T::kTitleTopic1, 7, 24, "Бомбометання з лiтака, що летить"_cp866},
     {T::kTitleTopic2, 8, 24, "горизонтально зi сталою швидкiстю,"_cp866},
-    {T::kTitleTopic3, 9, 20, "по мiшенi, що рухається в тому ж напрямку."_cp866},
+    {T::kTitleTopic3, 9, 21, "по мiшенi, що рухається в той самий бiк."_cp866},
     {T::kTitlePressSpace, 20, 32, "Натиснiть <Пробiл>"_cp866},
     {T::kTitleRights1, 22, 32, "(C) 2000 KELDRAN'S WORKS"_cp866},
     {T::kTitleRights2, 23, 18, "LYCEUM'S DIGITAL STUDIOS. ALL RIGHTS RESERVED."_cp866},
@@ -33,7 +33,7 @@ constexpr PlacedText kTexts[] = {
     {T::kMenuSolution, 12, 29, "Математичне розв'язання"_cp866},
     {T::kMenuDemonstration, 15, 35, "Демонстрацiя"_cp866},
     {T::kMenuExit, 18, 38, "Вихiд"_cp866},
-    {T::kMenuKeysHelp, 20, 19, "Вибiр пунктiв здiйснюється такими клавiшами:"_cp866},
+    {T::kMenuKeysHelp, 20, 21, "Пункти меню вибирають такими клавiшами:"_cp866},
     {T::kMenuUp, 21, 21, "Вгору:"_cp866},
     {T::kMenuDown, 22, 21, "Вниз:"_cp866},
     {T::kMenuOr, 22, 35, "або"_cp866},
@@ -44,19 +44,19 @@ constexpr PlacedText kTexts[] = {
     {T::kFullHeadingMiddle, 3, 39, "****"_cp866},
     {T::kFullHeadingRight, 3, 45, "****УМОВА****"_cp866},
     {T::kFullLine1, 11, 21, "Бомбардувальник часiв Другої свiтової"_cp866},
-    {T::kFullLine2, 12, 21, "вiйни летить рiвномiрно зi швидкiстю {plane_kmh}"_cp866},
-    {T::kFullHeight, 13, 21, "км/год на висотi"_cp866},
-    {T::kFullHeightAfter, 0, 0, "м. На деякiй вiдстанi"_cp866},
-    {T::kFullLine4, 14, 21, "вiд нього в тому ж напрямку рiвномiрно"_cp866},
-    {T::kFullLine5, 15, 21, "рухається танк зi швидкiстю {tank_kmh} км/год. На"_cp866},
-    {T::kFullLine6, 16, 21, "якiй вiдстанi вiд танка має бути лiтак,"_cp866},
-    {T::kFullLine7, 17, 21, "щоб скинута з нього бомба влучила в танк?"_cp866},
-    {T::kFullLine8, 18, 21, ""_cp866},
+    {T::kFullLine2, 12, 21, "вiйни летить рiвномiрно зi швидкiстю"_cp866},
+    {T::kFullHeight, 13, 21, "{plane_kmh} км/год на висотi"_cp866},
+    {T::kFullHeightAfter, 0, 0, "м. На деякiй"_cp866},
+    {T::kFullLine4, 14, 21, "вiдстанi вiд нього в той самий бiк"_cp866},
+    {T::kFullLine5, 15, 21, "рiвномiрно рухається танк зi швидкiстю"_cp866},
+    {T::kFullLine6, 16, 21, "{tank_kmh} км/год. На якiй вiдстанi вiд танка"_cp866},
+    {T::kFullLine7, 17, 21, "має бути лiтак, щоб скинута з нього бомба"_cp866},
+    {T::kFullLine8, 18, 21, "влучила в танк?"_cp866},
     {T::kFullPressSpace, 23, 32, "Натиснiть <Пробiл>"_cp866},
     // The solution: the formulas as in Russian, their blanks leave room for the drawn parts
     {T::kSolutionHeadingLeft, 3, 25, "*МАТЕМАТИЧ.*"_cp866},
     {T::kSolutionHeadingMiddle, 3, 39, "****"_cp866},
-    {T::kSolutionHeadingRight, 3, 45, "*РОЗВ'ЯЗАННЯ"_cp866},
+    {T::kSolutionHeadingRight, 3, 45, "**РОЗВ'ЯЗ.**"_cp866},
     {T::kSolutionLine1, 7, 22, "Якщо снаряд влучить у танк, то кiнцевi"_cp866},
     {T::kSolutionLine2, 8, 21, "координати танка i снаряда збiгатимуться,"_cp866},
     {T::kSolutionLine3, 9, 22, "тобто початкова вiдстань вiд лiтака до"_cp866},
@@ -74,8 +74,8 @@ constexpr PlacedText kTexts[] = {
     {T::kShortHeadingLeft, 3, 25, "**КОРОТКА***"_cp866},
     {T::kShortHeadingMiddle, 3, 39, "****"_cp866},
     {T::kShortHeadingRight, 3, 45, "****УМОВА***"_cp866},
-    {T::kShortPlaneSpeed, 8, 18, "     = {plane_kmh} км/год."_cp866},
-    {T::kShortTankSpeed, 10, 18, "     = {tank_kmh} км/год."_cp866},
+    {T::kShortPlaneSpeed, 8, 18, "     = {plane_kmh} км/год"_cp866},
+    {T::kShortTankSpeed, 10, 18, "     = {tank_kmh} км/год"_cp866},
     {T::kShortHeight, 12, 18, "     ="_cp866},
     {T::kShortHeightAfter, 0, 0, "м"_cp866},
     {T::kShortLeast, 10, 43, "(Вона має бути бiльшою за"_cp866},
@@ -88,9 +88,9 @@ constexpr PlacedText kTexts[] = {
     {T::kShortEnterOther, 19, 35, "Введiть iнше!"_cp866},
     // The drop's verdict and question, within the Russian lines' cells: the bomb's trace may lie
     // beside them
-    {T::kDropHit, 8, 24, "Мої вiтання! Ви влучили в танк!"_cp866},
+    {T::kDropHit, 8, 27, "Вiтаю! Ви влучили в танк!"_cp866},
     {T::kDropMiss, 8, 25, "Влучити в танк не вдалося!"_cp866},
-    {T::kDropAgain, 10, 23, "Бажаєте спробувати ще раз? (y/n)"_cp866},
+    {T::kDropAgain, 10, 22, "Спробувати ще раз? y - так, n - нi"_cp866},
     // The farewell
     {T::kFarewellThanks, 12, 28, "ДЯКУЄМО  ЗА  ВIДВIДИНИ!"_cp866},
     {T::kFarewellDate, 23, 30, "15 квiтня 2000 року"_cp866},
@@ -111,15 +111,15 @@ constexpr NamedWords kWords[] = {
     {W::kScreenStop, ""},
     {W::kSaidUpArrow, "клавіша зі стрілкою вгору"},
     {W::kSaidDownArrow, "клавіша зі стрілкою вниз"},
-    {W::kSaidPlaneSpeed, "швидкість літака, ве ес, дорівнює"},
-    {W::kSaidTankSpeed, "швидкість танка, ве те, дорівнює"},
-    {W::kSaidHeight, "висота, аш, дорівнює"},
-    {W::kSaidDistances, "ес дорівнює ес ес мінус ес те."},
-    {W::kSaidPlanePath, "ес ес дорівнює ве ес, помноженій на те."},
+    {W::kSaidPlaneSpeed, "швидкість літака, ве ел, становить"},
+    {W::kSaidTankSpeed, "швидкість танка, ве те, становить"},
+    {W::kSaidHeight, "висота, аш, становить"},
+    {W::kSaidDistances, "ес дорівнює ес ел мінус ес те."},
+    {W::kSaidPlanePath, "ес ел дорівнює ве ел, помноженій на те."},
     {W::kSaidTankPath, "ес те дорівнює ве те, помноженій на те."},
     {W::kSaidTime, "те дорівнює квадратному кореню з двох аш, поділених на же."},
     {W::kSaidResult,
-     "Відповідь у рамці. ес дорівнює різниці ве ес і ве те, помноженій на квадратний корінь з "
+     "Відповідь у рамці. ес дорівнює різниці ве ел і ве те, помноженій на квадратний корінь з "
      "двох аш, поділених на же."},
     {W::kPageScreenNamed, "Екран "},
     {W::kPageScreenUnnamed, "Екран без написів"},
@@ -166,16 +166,25 @@ constexpr NamedWords kWords[] = {
     {W::kLessonNotRecorded, "Результати більше не записуються до журналу курсу"},
     {W::kAppDescription,
      "Задача з фізики: на якій відстані від танка бомбардувальник має скинути бомбу"},
+    // What the page says to those who follow it by ear, beyond the screen's words
+    {W::kLanguageOwnName, "Українська"},
+    {W::kPageLanguageNow, "Програма тепер розмовляє українською."},
+    {W::kPageBombReleased, "Бомбу скинуто."},
+    {W::kPageLeaveHint,
+     "Шифт і Таб ведуть із програми до кнопок сторінки, Таб — назад до програми."},
 };
 static_assert(InNameOrder(kWords, kWordsCount));
 
 constexpr SaidAs kReadings[] = {
-    {"(y/n)", "Так, клавіша ігрек або українська ен. Ні, клавіша латинська ен або українська те."},
+    {"y - так, n - ні",
+     "Так, клавіша ігрек, на українській розкладці ен. Ні, клавіша латинська ен, на українській "
+     "розкладці те."},
     {"S(м)", "ес, у метрах"},
     {"{N} км/год", "{N} кілометр на годину|{N} кілометри на годину|{N} кілометрів на годину"},
     {"км/год", "кілометрів на годину"},
     {"{N} м", "{N} метр|{N} метри|{N} метрів"},
     {"математич.", "математичне"},
+    {"розв'яз.", "розв'язання"},
     {"<Пробіл>", "Пробіл"},
     {"<Enter>", "Ентер"},
     {"<Esc>", "Ескейп"},
@@ -184,6 +193,6 @@ constexpr SaidAs kReadings[] = {
 
 }  // namespace
 
-const TextTable kUkrainianTexts = {kTexts, kWords, kAnswerKeys, kReadings};
+const TextTable kUkrainianTexts = {kTexts, kWords, kReadings};
 
 }  // namespace bombdrop

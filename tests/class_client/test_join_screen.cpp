@@ -13,6 +13,7 @@
 #include "platform/class_client/join_screen.h"
 #include "platform/class_client/pupil_file.h"
 #include "platform/files.h"
+#include "texts/languages.h"
 
 namespace bombdrop {
 namespace {
@@ -46,7 +47,8 @@ std::string Printed(Language language, Words words) {
 }
 
 TEST(JoinScreen, SaysInEachLanguageThatTheTeachersComputerIsAway) {
-  for (const Language language : {Language::kRu, Language::kUk, Language::kBe, Language::kEn}) {
+  for (const LanguageRecord& record : LanguageRecords()) {
+    const Language language = record.language;
     SCOPED_TRACE(static_cast<int>(language));
     const DataFolder data;
     const ReplayResult run =

@@ -73,7 +73,8 @@ const kSteps = [
   { keys: ["type:10"], screen: "Экран Краткое условие", settle: 400, said: ["1", "0"] },
   { keys: ["type:0"], settle: 400, said: ["0"] },
   { keys: ["enter"], news: ["Вы ввели неподходящее число!\nВведите другое!"] },
-  { keys: ["space"], news: ["Стёрто, 100 Вы ввели неподходящее число! Введите другое!"] },
+  // The number cleared, not the refusal that went with it.
+  { keys: ["space"], said: ["Стёрто, 100."] },
   {
     keys: ["type:333", "enter"],
     screen: "Экран Мои поздравления! Вы поразили танк!",
@@ -140,8 +141,9 @@ describe("the page for a screen reader", () => {
       assert.deepEqual(latin, [], `no Latin letter in ${JSON.stringify(said)}`);
       assert.doesNotMatch(said, /[«»*\/<>"()—:]/, `no decoration in ${JSON.stringify(said)}`);
     }
-    const restartDescription = await page.evaluate(() => document.getElementById("next-words").textContent);
-    assert.equal(restartDescription, "Чтобы начать заново, нажмите Энтер.", "the button that starts again says what it does");
+    // What comes next is said once, by the live region, not again by the button.
+    assert.equal(heard.filter((said) => said.includes("Чтобы начать заново")).length, 1, "the restart hint, once");
+    assert.equal(await page.evaluate(() => document.getElementById("restart").getAttribute("aria-describedby")), null);
     const tree = await accessibilityTree(page);
     assert.ok(tree.buttons.includes("Начать заново"), `the buttons at the end: ${tree.buttons.join(", ")}`);
     assert.deepEqual(page.problems, []);
@@ -161,16 +163,15 @@ describe("the page for a screen reader", () => {
     const page_ = await page.evaluate(() => {
       const speech = document.getElementById("speech").getBoundingClientRect();
       return {
-        // Reached by a screen reader's own means, never by Tab, which the menu reads (the button
-        // to start again comes only once the program has ended).
-        tabbable: [...document.querySelectorAll("button")].filter((b) => !b.hidden && b.tabIndex >= 0).length,
+        // Never reached by Tab, and never taking the focus from the program's Tab.
+        tabbable: [...document.querySelectorAll("#touch-keys button")].filter((b) => b.tabIndex >= 0).length,
         focus: document.activeElement.id,
         role: document.getElementById("screen").getAttribute("role"),
         outline: getComputedStyle(document.getElementById("screen")).outlineStyle,
         speech: [speech.width, speech.height],
       };
     });
-    assert.equal(page_.tabbable, 0, "no button takes the program's Tab");
+    assert.equal(page_.tabbable, 0, "no on-screen key takes the focus");
     assert.equal(page_.focus, "screen", "the program's area holds the focus");
     assert.equal(page_.role, "application", "a screen reader hands the keys to the program there");
     assert.equal(page_.outline, "none", "no focus ring over the picture");

@@ -1,7 +1,8 @@
 // The page in another language: ?lang=en shows the replay's English pictures pixel for pixel in
 // Chromium and Firefox (WebKit: webkit.test.mjs), the page's own words are English and its live
-// region says English words with lang="en"; a ?lang= that is none of the four gives the default,
-// Russian; the choice beside the picture is remembered by the browser.
+// region says English words with lang="en"; a ?lang= that is none of the languages gives the
+// default, Russian; the choice beside the picture offers every language and is remembered by the
+// browser.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
@@ -64,7 +65,7 @@ for (const kind of ["chromium", "firefox"]) {
       assert.equal(facts.choice, "en");
       assert.match(facts.heard, /Press Space\./);
       assert.match(facts.heard, /Congratulations! You hit the tank!/);
-      assert.match(facts.heard, /the plane's speed, v sub c, is 180 kilometres per hour\./);
+      assert.match(facts.heard, /the plane's speed, v sub p, is 180 kilometres per hour$/m);
       assert.doesNotMatch(facts.heard, /[А-Яа-яЁё]/, "no Russian word is said");
       assert.deepEqual(page.problems, []);
       await page.close();
@@ -76,9 +77,9 @@ for (const kind of ["chromium", "firefox"]) {
     if (kind === "chromium")
       test("the screen reader's words in Ukrainian, Belarusian and English", { timeout: 120000 }, async () => {
         const cases = [
-          { lang: "uk", words: ["Натисніть будь-яку клавішу.", "Натисніть Пробіл.", "швидкість літака, ве ес, дорівнює 180 кілометрів на годину.", "висота, аш, дорівнює", "Введіть відстань ес, у метрах.", "Щоб вийти з Короткої умови, натисніть Ескейп."] },
-          { lang: "be", words: ["Націсніце любую клавішу.", "Націсніце Прабел.", "хуткасць самалёта, вэ эс, роўная 180 кіламетраў у гадзіну.", "вышыня, аш, роўная", "Увядзіце адлегласць эс, у метрах.", "Для выхаду з Кароткай умовы націсніце Эскейп."] },
-          { lang: "en", words: ["Press any key.", "Press Space.", "the plane's speed, v sub c, is 180 kilometres per hour.", "the height, H, is", "Enter the distance S, in metres.", "To leave the Short problem, press Escape."] },
+          { lang: "uk", words: ["Натисніть будь-яку клавішу.", "Натисніть Пробіл.", "швидкість літака, ве ел, становить 180 кілометрів на годину", "висота, аш, становить", "Введіть відстань ес, у метрах.", "Щоб вийти з Короткої умови, натисніть Ескейп.", "Спробувати ще раз? Так, клавіша ігрек, на українській розкладці ен. Ні, клавіша латинська ен, на українській розкладці те."] },
+          { lang: "be", words: ["Націсніце любую клавішу.", "Націсніце Прабел.", "хуткасць самалёта, вэ эс, роўная 180 кіламетраў у гадзіну", "вышыня, аш, роўная", "Увядзіце адлегласць эс, у метрах.", "Для выхаду з Кароткай умовы націсніце Эскейп.", "Паспрабаваць зноў? Так, клавіша ігрэк, на беларускай раскладцы эн. Не, клавіша лацінская эн, на беларускай раскладцы тэ."] },
+          { lang: "en", words: ["Press any key.", "Press Space.", "the plane's speed, v sub p, is 180 kilometres per hour", "the height, H, is", "Enter the distance S, in metres.", "To leave Problem in brief, press Escape.", "Try again? Yes, the Y key. No, the N key."] },
         ];
         for (const c of cases) {
           const page = await openPage(browser.browser, server.url(`?hold&lang=${c.lang}`));
@@ -86,7 +87,8 @@ for (const kind of ["chromium", "firefox"]) {
           // The first screen is said once the page has settled, before the first key.
           await page.waitForFunction(() => bombdropSpeech.heard.length > 0, { timeout: 10000 });
           let taken = 0;
-          for (const keys of [["space"], ["space"], ["down", "enter"]]) {
+          // To the retry question, which says which key answers which.
+          for (const keys of [["space"], ["space"], ["down", "enter"], ["type:230", "enter"]]) {
             taken += await typeKeys(page, keys);
             await waitForHold(page, taken);
           }
@@ -102,7 +104,7 @@ for (const kind of ["chromium", "firefox"]) {
         }
       });
 
-    test("a ?lang= that is none of the four: the default, Russian, and nothing refused", { timeout: 120000 }, async () => {
+    test("a ?lang= that is none of the languages: the default, Russian, and nothing refused", { timeout: 120000 }, async () => {
       for (const value of ["", "RU", "de", "en-GB", "x".repeat(300)]) {
         const page = await openPage(browser.browser, server.url(`?hold&lang=${encodeURIComponent(value)}`));
         await runSteps(page, [[[], "intro"], [["space"], "title"], [["space"], "menu"]], russian, `${kind}, ?lang=${value.slice(0, 10)}`);
@@ -114,21 +116,53 @@ for (const kind of ["chromium", "firefox"]) {
       }
     });
 
-    test("the choice beside the picture: the program anew in that language in the same page, remembered", { timeout: 120000 }, async () => {
+    test("the choice beside the picture: by name, by arrows without a switch, then Enter: the program anew in that language in the same page, remembered", { timeout: 120000 }, async () => {
       const page = await openPage(browser.browser, server.url("?hold"));
       await waitForHold(page, 0);
-      // Chosen at the title: the program there leaves, and one in English starts at its intro,
-      // without the page being opened again.
       await typeKeys(page, ["space"]);
       await waitForHold(page, 1);
-      await page.evaluate(() => (window.bombdropSamePage = true));
-      await page.select("#language", "en");
+      await page.evaluate(() => {
+        window.bombdropSamePage = true;
+        window.bombdropChosen = [];
+        document.addEventListener("bombdrop-language-chosen", (event) => window.bombdropChosen.push(event.detail.language));
+      });
+      const options = await page.evaluate(() => [...document.querySelectorAll("#language option")].map((o) => [o.value, o.lang, o.textContent]));
+      // Every language of the page's words (one per language the program has), by its own name.
+      const languages = await page.evaluate(() => Object.entries(JSON.parse(document.getElementById("page-words").textContent)).map(([code, words]) => [code, code, words.languageOwnName]));
+      assert.deepEqual(options, languages);
+      assert.deepEqual(options.slice(0, 4), [["ru", "ru", "Русский"], ["uk", "uk", "Українська"], ["be", "be", "Беларуская"], ["en", "en", "English"]]);
+      // Shift+Tab leaves the picture for the page's controls, the program not told; the
+      // chooser's arrows and Escape leave the program and its language as they are.
+      const where = () => page.evaluate(() => ({ focus: document.activeElement.id, title: document.title, keys: Module.bombdrop.waiting.keysTaken, value: document.getElementById("language").value }));
+      await page.keyboard.down("Shift");
+      await page.keyboard.press("Tab");
+      await page.keyboard.up("Shift");
+      await page.waitForFunction(() => document.activeElement.id === "language");
+      assert.deepEqual(await where(), { focus: "language", title: "Задание 5", keys: 1, value: "ru" });
+      for (const key of ["ArrowDown", "ArrowDown", "Escape", "ArrowDown", "ArrowDown", "ArrowDown", "ArrowDown"]) await page.keyboard.press(key);
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      assert.deepEqual(await where(), { focus: "language", title: "Задание 5", keys: 1, value: "en" });
+      assert.deepEqual(await page.evaluate(() => window.bombdropChosen), []);
+      // Chosen at the title: the program there leaves, and one in English starts at its intro,
+      // without the page being opened again, and says so first.
+      await page.keyboard.press("Enter");
       await page.waitForFunction(() => document.title === "Task 5" && Module.bombdrop.waiting, { timeout: 60000, polling: 20 });
       await waitForHold(page, 0);
       assertReplayPicture(await readCanvas(page), english, "intro", `${kind}, English chosen at the title`);
       assert.equal(await page.evaluate(() => window.bombdropSamePage), true, "the page was not opened again");
+      assert.deepEqual(await page.evaluate(() => window.bombdropChosen), ["en"]);
       assert.match(page.url(), /[?&]lang=en/);
       assert.equal(await page.evaluate(() => document.documentElement.lang), "en");
+      await page.waitForFunction(() => bombdropSpeech.heard.some((said) => said.startsWith("The program now speaks English.\n")), { timeout: 10000 });
+      assert.equal(await page.evaluate(() => document.activeElement.id), "screen", "the keys are the program's again");
+      // Tab from the choice leads back into the picture, the program not told of either key.
+      await page.keyboard.down("Shift");
+      await page.keyboard.press("Tab");
+      await page.keyboard.up("Shift");
+      await page.waitForFunction(() => document.activeElement.id === "language");
+      await page.keyboard.press("Tab");
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      assert.deepEqual(await where(), { focus: "screen", title: "Task 5", keys: 0, value: "en" });
       // Remembered: the page's plain address opens in English.
       await page.goto(server.url("?hold"));
       await waitForHold(page, 0);

@@ -77,6 +77,9 @@ EM_JS(void, page_drop_judged, (double height, double distance, double right_dist
                                 hit: hit !== 0, began: began, confirmed: confirmed});
   }
 });
+EM_JS(void, page_bomb_released, (), {
+  if (Module.bombdrop.bombReleased) Module.bombdrop.bombReleased();
+});
 EM_JS(int, page_has_errands, (), {
   return Module.bombdrop.errandsWaiting() ? 1 : 0;
 });
@@ -156,6 +159,7 @@ class BrowserBackend : public PacedWindow {
                      entry_opened_ms_, distance_confirmed_ms_);
     errands_due_ = true;
   }
+  void BombReleased() override { page_bomb_released(); }
 
   void QueueKey(std::string key, bool repeat, double pressed_ms);
   const void* NextFrame();

@@ -226,6 +226,7 @@ class ClassBackend : public Backend {
     confirmed_ms_ = NowMs();
     inner_.DistanceConfirmed();
   }
+  void BombReleased() override { inner_.BombReleased(); }
   void DropJudged(const DropRecord& record) override {
     inner_.DropJudged(record);
     ClassDrop drop;

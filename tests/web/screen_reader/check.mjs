@@ -13,7 +13,15 @@
 //   what is said before the next key, in the order of the screen's lines, the last of it to its
 //   end;
 // - each digit typed said alone and once, within a second of its key;
-// - the farewell, what comes next and the button that starts again, after the last key;
+// - no step whose screen went unheard;
+// - each line of a new screen heard as a sentence or an utterance of its own, not run into the
+//   next;
+// - a number cleared said alone after the words for what went («Стёрто, 100.»);
+// - at each drop, the bomb's release said before the verdict;
+// - the choice of the language, reached from the picture by Shift+Tab, saying every language by
+//   its own name as the arrows go through them, and switching to none;
+// - "World War II" said in words;
+// - the farewell, what comes next (once) and the button that starts again, after the last key;
 // - in Russian, Ukrainian and Belarusian no Latin letter handed to the voice but in the names the
 //   screens print in Latin; in every language no decoration named, the program's area never
 //   said to be empty.
@@ -52,6 +60,7 @@ for (const line of readFileSync(join(out, "keys.log"), "utf8").split("\n")) {
   else if (kind === "done") doneAt = Number(at);
   else if (kind === "step") steps.push({ at: Number(at), token: rest[0], name: rest[1] === "-" ? null : rest[1] });
   else if (kind === "key") keys.push({ at: Number(at), key: rest.join(" ") });
+  else if (kind === "silent" && !rest[0].startsWith("page:")) fault(`${rest[0]}: nothing said after the key`);
 }
 if (focusAt === null || !steps.length) {
   console.error("check: the session did not run (no focus or no steps in keys.log)");
@@ -151,6 +160,53 @@ function changed(before, after) {
 }
 
 const saidBetween = (from, to) => utterances.filter((u) => u.at >= from && u.at < to);
+// The words heard, each marked where a voice pauses before it: a new utterance, or a sentence's
+// or a clause's end.
+function heardWords(list) {
+  const marked = [];
+  for (const u of list) {
+    let pause = true;
+    for (const [, word, stop] of u.text.matchAll(/([\p{L}]+|[0-9]+)|([.!?;:…])/gu)) {
+      if (stop) pause = true;
+      else {
+        marked.push({ word: words(word)[0] || word.toLowerCase(), pause });
+        pause = false;
+      }
+    }
+  }
+  return marked;
+}
+// How often the words of `wanted` are heard one after another.
+function timesSaid(wanted, heard) {
+  let times = 0;
+  for (let at = 0; at + wanted.length <= heard.length; ++at) if (wanted.every((word, i) => heard[at + i] === word)) ++times;
+  return times;
+}
+const lastWord = (text) => (words(text).pop() || "");
+const firstWord = (text) => (words(text)[0] || "");
+// The lines of a screen's half, as a reader goes through them, that end where the next begins
+// anew: a line ending in a word or a number, followed by one that begins with a capital or a
+// number, or a heading in capitals followed by anything. Each such pair is heard with a pause
+// between them.
+function runTogether(lines, heard) {
+  const found = [];
+  for (const half of [0, 1]) {
+    const rows = lines.map((line) => {
+      const pieces = [...line.matchAll(/\S+(?: \S+)*/g)].filter((piece) => (piece.index < kMiddle ? 0 : 1) === half);
+      return pieces.map((piece) => piece[0]).join(" ");
+    }).filter((row) => row.trim());
+    for (let i = 0; i + 1 < rows.length; ++i) {
+      const [line, next] = [rows[i].trim(), rows[i + 1].trim()];
+      const heading = line === line.toUpperCase() && /\p{Lu}\p{Lu}/u.test(line);
+      if (!/[\p{L}\d]$/u.test(line) || (/^\p{Ll}/u.test(next) && !heading)) continue;
+      const [end, start] = [lastWord(line), firstWord(next)];
+      if (!end || !start) continue;
+      for (let at = 0; at + 1 < heard.length; ++at)
+        if (heard[at].word === end && heard[at + 1].word === start && !heard[at + 1].pause) found.push(`«${line}» into «${next}»`);
+    }
+  }
+  return found;
+}
 const joinedWords = (list) => list.flatMap((u) => words(u.text));
 const stepEnd = (i) => (i + 1 < steps.length ? steps[i + 1].at : doneAt);
 
@@ -172,13 +228,42 @@ steps.forEach((step, i) => {
   const digitsTyped = step.token.startsWith("type:") && /^\d+$/.test(step.token.slice(5));
   if (digitsTyped) return; // judged digit by digit below
   let wanted = screenWords(added);
-  if (!wanted.flat().length && removed) wanted = [words(pageWords.erased)];
+  const clearing = !wanted.flat().length && removed;
+  if (clearing) wanted = [words(pageWords.erased)];
   const missing = wanted.map((half) => missingInOrder(half, joinedWords(said))).find((word) => word);
   if (missing)
     fault(`${step.token} → ${step.name}: «${missing}» not said in the screen's order; said: ${JSON.stringify(said.map((u) => u.text))}`);
   const last = said[said.length - 1];
   if (last && last.end === null) fault(`${step.token} → ${step.name}: the last words were cut short: ${JSON.stringify(last.text)}`);
+  for (const pair of runTogether(added, heardWords(said))) fault(`${step.token} → ${step.name}: no pause between the lines ${pair}`);
+  if (clearing) {
+    // What went from the screen is the number typed, not the refusal that went with it.
+    const cleared = said.map((u) => words(u.text)).find((list) => words(pageWords.erased).every((word, i) => list[i] === word));
+    const number = cleared && cleared.slice(words(pageWords.erased).length);
+    if (!number || number.length !== 1 || !/^\d+$/.test(number[0]))
+      fault(`${step.token} → ${step.name}: the cleared number not said alone after «${pageWords.erased.trim()}»; said: ${JSON.stringify(said.map((u) => u.text))}`);
+  }
+  if (/^(miss|hit)$/.test(step.name)) {
+    const order = missingInOrder(words(pageWords.bombReleased).concat(wanted[0].slice(0, 2)), joinedWords(said));
+    if (order) fault(`${step.token} → ${step.name}: the bomb's release not said before the verdict («${order}»); said: ${JSON.stringify(said.map((u) => u.text))}`);
+  }
+  if (now.join(" ").includes("World War II") && !/World War Two/.test(said.map((u) => u.text).join(" ")))
+    fault(`${step.token} → ${step.name}: "World War II" not said in words; said: ${JSON.stringify(said.map((u) => u.text))}`);
 });
+
+// The choice of the language: from the picture by Shift+Tab, every language said by its own
+// name, and the program left in its language, at its screen.
+{
+  const page = steps.map((step, i) => ({ step, i })).filter(({ step }) => step.token.startsWith("page:"));
+  if (page.length) {
+    const said = saidBetween(page[0].step.at, stepEnd(page[page.length - 1].i));
+    const text = said.map((u) => u.text).join(" ");
+    for (const name of pageWords.ownNames) if (!text.includes(name)) fault(`the choice of the language: «${name}» not said; said: ${JSON.stringify(said.map((u) => u.text))}`);
+    if (!text.includes(pageWords.language)) fault(`the choice of the language not reached by Shift+Tab; said: ${JSON.stringify(said.map((u) => u.text))}`);
+  }
+  const everyNow = utterances.filter((u) => pageWords.switchedWords.some((words) => u.text.includes(words)));
+  if (everyNow.length) fault(`the language switched without a choice: ${JSON.stringify(everyNow.map((u) => u.text))}`);
+}
 
 // Each digit alone, once, soon after its key.
 const kWithin = 1.0;
@@ -204,9 +289,17 @@ keys.forEach((key, i) => {
   const said = saidBetween(last.at, Infinity);
   const missing = missingInOrder(words(pageWords.lastAsks), joinedWords(said));
   if (missing) fault(`the end: «${missing}» not said; said: ${JSON.stringify(said.map((u) => u.text))}`);
-  // Orca's own word for a button is Russian, the button's name the page's.
-  if (!said.some((u) => u.text.includes(pageWords.restart) && /кнопк/i.test(u.text)))
+  const hints = timesSaid(words(pageWords.lastAsks), joinedWords(said));
+  if (hints > 1) fault(`the end: what comes next said ${hints} times; said: ${JSON.stringify(said.map((u) => u.text))}`);
+  // Orca's own word for a button is the system's language's, the button's name the page's.
+  if (!said.some((u) => u.text.includes(pageWords.restart) && /кнопк|button/i.test(u.text)))
     fault(`the end: the button that starts again not announced; said: ${JSON.stringify(said.map((u) => u.text))}`);
+  // What comes next is a sentence of its own, after the farewell's last line.
+  const asks = words(pageWords.lastAsks);
+  const heard = heardWords(said);
+  for (let at = 1; at + asks.length <= heard.length; ++at)
+    if (asks.every((word, i) => heard[at + i].word === word) && !heard[at].pause)
+      fault(`the end: «${heard[at - 1].word}» runs into «${pageWords.lastAsks}»`);
 }
 
 // The voice's letters and the decoration it names.
@@ -214,6 +307,9 @@ const names = new Set();
 for (const file of ["intro", ...steps.filter((s) => s.name).map((s) => s.name)])
   for (const word of text(file).join(" ").match(/[A-Za-z']+/g) || []) if (/^[A-Z']{2,}$/.test(word)) for (const part of word.split("'")) names.add(part);
 const kBrowserWords = new Set(["Mozilla", "Firefox", "Chromium", "Google", "Chrome"]);
+// The page's own controls' names and keys, as the page gives them, the languages' names among them.
+for (const label of [pageWords.fullScreen, pageWords.fullScreenHint, pageWords.language, pageWords.restart, ...pageWords.ownNames, "Alt+Enter"])
+  for (const word of label.match(/[A-Za-z]+/g) || []) names.add(word);
 // The decoration's names in Orca's Russian and in the English of speech-dispatcher's symbols.
 const kDecoration = /кавычка|косая черта|звёздочка|двоеточие|длинное тире|короткое тире|левая круглая|правая круглая|апостроф|точка с запятой|дефис|меньше|больше (?!\d)|\b(quote|slash|star|colon|left paren|right paren|semicolon|less than|greater than)\b/;
 for (const u of utterances.filter((u) => u.at >= focusAt)) {
