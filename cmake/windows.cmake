@@ -72,9 +72,11 @@ if(BOMBDROP_TESTS)
     target_compile_options(${target} PRIVATE -w)  # not our code
   endforeach()
 
-  # The portable suites; those that read PNG through libpng or drive SDL stay on Linux.
+  # The portable suites; those that read PNG through libpng, drive SDL or read the source tree's
+  # guides and reference pictures (the same bytes whichever program checks them) stay on Linux.
   file(GLOB TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp tests/windows/win32_*.cpp)
-  list(FILTER TEST_SOURCES EXCLUDE REGEX "/tests/test_(replay.*|window.*|snapshot_zlib)\\.cpp$")
+  list(FILTER TEST_SOURCES EXCLUDE REGEX
+    "/tests/test_(replay.*|window.*|snapshot_zlib|guide_numbers|reference_pictures)\\.cpp$")
   add_executable(bombdrop_tests ${TEST_SOURCES})
   target_link_libraries(bombdrop_tests PRIVATE bombdrop_window bombdrop_replay_run gtest gtest_main)
   target_include_directories(bombdrop_tests PRIVATE tests)
