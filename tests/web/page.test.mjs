@@ -299,7 +299,7 @@ describe("variants in the page", () => {
       ["en", "bombdrop: the variant is a whole number from 0 to 999, not \"1000\" (bombdrop --help lists the options)"],
     ]) {
       const page = await chromium.browser.newPage();
-      await page.goto(server.url(`?lang=${lang}&variant=1000`), { waitUntil: "load" });
+      await page.goto(session.server.url(`?lang=${lang}&variant=1000`), { waitUntil: "load" });
       await page.waitForFunction(() => !document.getElementById("notice").hidden, { timeout: 10000 });
       assert.equal(await page.evaluate(() => document.getElementById("notice").textContent), said, lang);
       await page.close();
