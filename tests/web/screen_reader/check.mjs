@@ -314,8 +314,9 @@ const kDecoration = /кавычка|косая черта|звёздочка|д�
 for (const u of utterances.filter((u) => u.at >= focusAt)) {
   // The browser's window and Orca's own name for a web page («веб-документ») are Orca's words.
   const browser = [...kBrowserWords].some((word) => u.text.includes(word)) || /веб дефис документ/.test(u.text);
-  // Orca's own words its translation leaves in English (Belarusian: its modes).
-  if (/^(Focus|Browse) mode\.?$/.test(u.text.trim())) continue;
+  // Orca's own words its translation leaves in English (Belarusian: its modes), and the name of
+  // a browser's own new tab where the browser has no translation of its own.
+  if (/^(Focus|Browse) mode\.?$/.test(u.text.trim()) || /\bNew Tab\b/.test(u.text)) continue;
   const latin = cyrillic ? (u.text.match(/[A-Za-z]+/g) || []).filter((word) => !names.has(word) && !kBrowserWords.has(word)) : [];
   if (latin.length) fault(`Latin letters handed to the voice: ${latin.join(", ")} in ${JSON.stringify(u.text)}`);
   const decoration = kDecoration.exec(u.text);
