@@ -410,8 +410,8 @@
     return (numbers.length ? numbers : gone).join(" ").replace(/[.!?]$/, "") + ".";
   }
 
-  // The program has ended on its farewell: what comes next is said after it, and the button that
-  // starts again is named with it when it takes the focus.
+  // The program has ended on its farewell: what comes next is said after it, once (not again by
+  // the button that starts again, which then takes the focus by its name).
   function programEnded() {
     const last = heardLines ? pieces(heardLines, heardDrawn) : [];
     announce(last.concat(pageWords.lastAsks), true);

@@ -167,6 +167,8 @@ describe("the page for a screen reader", () => {
         tabbable: [...document.querySelectorAll("#touch-keys button")].filter((b) => b.tabIndex >= 0).length,
         focus: document.activeElement.id,
         role: document.getElementById("screen").getAttribute("role"),
+        // Not to be translated: a browser's offer to translate would be read before the intro.
+        translate: document.documentElement.translate,
         outline: getComputedStyle(document.getElementById("screen")).outlineStyle,
         speech: [speech.width, speech.height],
       };
@@ -174,6 +176,7 @@ describe("the page for a screen reader", () => {
     assert.equal(page_.tabbable, 0, "no on-screen key takes the focus");
     assert.equal(page_.focus, "screen", "the program's area holds the focus");
     assert.equal(page_.role, "application", "a screen reader hands the keys to the program there");
+    assert.equal(page_.translate, false, "the page is not to be translated");
     assert.equal(page_.outline, "none", "no focus ring over the picture");
     assert.deepEqual(page_.speech, [1, 1], "the words take no room on the page");
     assert.deepEqual(page.problems, []);

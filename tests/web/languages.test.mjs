@@ -119,6 +119,8 @@ for (const kind of ["chromium", "firefox"]) {
     test("the choice beside the picture: by name, by arrows without a switch, then Enter: the program anew in that language in the same page, remembered", { timeout: 120000 }, async () => {
       const page = await openPage(browser.browser, server.url("?hold"));
       await waitForHold(page, 0);
+      // Once the page has settled for a screen reader, which gives the program the focus then.
+      await page.waitForFunction(() => bombdropSpeech.heard.length > 0, { timeout: 10000 });
       await typeKeys(page, ["space"]);
       await waitForHold(page, 1);
       await page.evaluate(() => {

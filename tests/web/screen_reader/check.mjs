@@ -105,7 +105,8 @@ function readAsSaid(list) {
 function wordsOf(lines) {
   const judged = (line) =>
     line.trim() && (cyrillic ? !(/[A-Za-z]/.test(line) && !/[\u0400-\u04ff]/.test(line)) : /[A-Za-z]{2}/.test(line));
-  const joined = lines.filter(judged).join("\n").replace(/(\p{Ll})-\n\s*(?=\p{Ll})/gu, "$1");
+  // The copyright sign, (C), is a sign a voice leaves out at its usual punctuation level.
+  const joined = lines.filter(judged).join("\n").replace(/(\p{Ll})-\n\s*(?=\p{Ll})/gu, "$1").replace(/\(C\)/g, " ");
   const list = words(joined).filter((word) => !cyrillic || /[\u0400-\u04ff0-9]/.test(word));
   return readAsSaid(list);
 }
@@ -184,26 +185,23 @@ function timesSaid(wanted, heard) {
 }
 const lastWord = (text) => (words(text).pop() || "");
 const firstWord = (text) => (words(text)[0] || "");
-// The lines of a screen's half, as a reader goes through them, that end where the next begins
-// anew: a line ending in a word or a number, followed by one that begins with a capital or a
-// number, or a heading in capitals followed by anything. Each such pair is heard with a pause
-// between them.
+// The lines of a screen, as a reader goes through them, that end where the next begins anew: a
+// line ending in a word or a number, followed by one that begins with a capital or a number, or
+// a heading in capitals followed by anything. Each such pair is heard with a pause between them.
+// (A screen divided down the middle pairs the halves' lines, which are never heard one after the
+// other: nothing is found there.)
 function runTogether(lines, heard) {
   const found = [];
-  for (const half of [0, 1]) {
-    const rows = lines.map((line) => {
-      const pieces = [...line.matchAll(/\S+(?: \S+)*/g)].filter((piece) => (piece.index < kMiddle ? 0 : 1) === half);
-      return pieces.map((piece) => piece[0]).join(" ");
-    }).filter((row) => row.trim());
-    for (let i = 0; i + 1 < rows.length; ++i) {
-      const [line, next] = [rows[i].trim(), rows[i + 1].trim()];
-      const heading = line === line.toUpperCase() && /\p{Lu}\p{Lu}/u.test(line);
-      if (!/[\p{L}\d]$/u.test(line) || (/^\p{Ll}/u.test(next) && !heading)) continue;
-      const [end, start] = [lastWord(line), firstWord(next)];
-      if (!end || !start) continue;
-      for (let at = 0; at + 1 < heard.length; ++at)
-        if (heard[at].word === end && heard[at + 1].word === start && !heard[at + 1].pause) found.push(`«${line}» into «${next}»`);
-    }
+  // A heading's stars are its decoration.
+  const rows = lines.map((line) => line.replace(/\*+/g, " ").replace(/\s+/g, " ").trim()).filter((row) => row);
+  for (let i = 0; i + 1 < rows.length; ++i) {
+    const [line, next] = [rows[i], rows[i + 1]];
+    const heading = line === line.toUpperCase() && /\p{Lu}\p{Lu}/u.test(line);
+    if (!/[\p{L}\d]$/u.test(line) || (/^\p{Ll}/u.test(next) && !heading)) continue;
+    const [end, start] = [lastWord(line), firstWord(next)];
+    if (!end || !start) continue;
+    for (let at = 0; at + 1 < heard.length; ++at)
+      if (heard[at].word === end && heard[at + 1].word === start && !heard[at + 1].pause) found.push(`«${line}» into «${next}»`);
   }
   return found;
 }
@@ -292,7 +290,8 @@ keys.forEach((key, i) => {
   const hints = timesSaid(words(pageWords.lastAsks), joinedWords(said));
   if (hints > 1) fault(`the end: what comes next said ${hints} times; said: ${JSON.stringify(said.map((u) => u.text))}`);
   // Orca's own word for a button is the system's language's, the button's name the page's.
-  if (!said.some((u) => u.text.includes(pageWords.restart) && /кнопк|button/i.test(u.text)))
+  // (English Orca says the role as an utterance of its own.)
+  if (!said.some((u, i) => u.text.includes(pageWords.restart) && /кнопк|button/i.test(u.text + " " + ((said[i + 1] || {}).text || ""))))
     fault(`the end: the button that starts again not announced; said: ${JSON.stringify(said.map((u) => u.text))}`);
   // What comes next is a sentence of its own, after the farewell's last line.
   const asks = words(pageWords.lastAsks);
@@ -315,6 +314,9 @@ const kDecoration = /кавычка|косая черта|звёздочка|д�
 for (const u of utterances.filter((u) => u.at >= focusAt)) {
   // The browser's window and Orca's own name for a web page («веб-документ») are Orca's words.
   const browser = [...kBrowserWords].some((word) => u.text.includes(word)) || /веб дефис документ/.test(u.text);
+  // Orca's own words its translation leaves in English (Belarusian: its modes), and the name of
+  // a browser's own new tab where the browser has no translation of its own.
+  if (/^(Focus|Browse) mode\.?$/.test(u.text.trim()) || /\bNew Tab\b/.test(u.text)) continue;
   const latin = cyrillic ? (u.text.match(/[A-Za-z]+/g) || []).filter((word) => !names.has(word) && !kBrowserWords.has(word)) : [];
   if (latin.length) fault(`Latin letters handed to the voice: ${latin.join(", ")} in ${JSON.stringify(u.text)}`);
   const decoration = kDecoration.exec(u.text);
