@@ -17,7 +17,7 @@ import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { after, before, describe, test } from "node:test";
 
-import { differences, makeReferences, openPage, pageFileUrl, pagePath, readCanvas, servePage, startBrowser, typeKeys, waitForHold } from "./support.mjs";
+import { chooseLanguage, differences, makeReferences, openPage, pageFileUrl, pagePath, readCanvas, servePage, startBrowser, typeKeys, waitForHold } from "./support.mjs";
 
 const packages = readdirSync(dirname(pagePath())).filter((name) => /^bombdrop-[0-9.]+-scorm12\.zip$/.test(name));
 assert.equal(packages.length, 1, `one SCORM 1.2 package beside the page: ${packages}`);
@@ -558,7 +558,7 @@ describe("launches without credit, a platform without a status", () => {
       try {
         // In the preview the pupil then chooses Ukrainian: the line follows.
         const there = kind === "preview" ? async (page, frame) => {
-          await frame.select("#language", "uk");
+          await chooseLanguage(frame, "uk");
           await frame.waitForFunction(() => Module.bombdrop.language === "uk" && Module.bombdrop.stats.frames > 0);
           return frame.evaluate(() => document.getElementById("notice").textContent);
         } : null;
@@ -626,9 +626,11 @@ describe("the pupil's language in a learning platform", () => {
     const chosen = (detail) => document.dispatchEvent(new CustomEvent("bombdrop-language-chosen", { detail }));
     const there = async (page, frame) => {
       for (const detail of [{ language: "xx" }, {}, null, { language: "<b>" }]) await frame.evaluate(chosen, detail);
+      // Then the pupil's own choice on the page's chooser.
       const before = await page.evaluate(() => window.calls.length);
-      await frame.evaluate(chosen, { language: "en" });
-      return page.evaluate((n) => window.calls.slice(n).filter(([name]) => name !== "LMSGetLastError"), before);
+      await chooseLanguage(frame, "en");
+      await page.waitForFunction((n) => window.calls.slice(n).some(([name]) => name === "LMSCommit"), {}, before);
+      return page.evaluate((n) => window.calls.slice(n).filter(([name]) => ["LMSSetValue", "LMSCommit"].includes(name)), before);
     };
     const { extra, calls, cmi } = await launchIn({ lang: "uk", there });
     assert.deepEqual(extra, [["LMSSetValue", "cmi.student_preference.language", "en"], ["LMSCommit", ""]]);

@@ -12,7 +12,7 @@ import { dirname, extname, join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { after, before, describe, test } from "node:test";
 
-import { differences, makeReferences, openPage, pagePath, readCanvas, startBrowser, waitForHold } from "./support.mjs";
+import { chooseLanguage, differences, makeReferences, openPage, pagePath, readCanvas, startBrowser, waitForHold } from "./support.mjs";
 
 const kSite = join(dirname(pagePath()), "site");
 const kSource = fileURLToPath(new URL("../..", import.meta.url));
@@ -234,13 +234,13 @@ describe("installed from 127.0.0.1", () => {
     assert.equal(manifest.url, site.url("manifest-ru.webmanifest"));
     assert.deepEqual(manifest.errors, []);
     // Another language chosen on the page: the app is that language's.
-    await page.select("#language", "uk");
+    await chooseLanguage(page, "uk");
     await page.waitForFunction(() => document.querySelector("link[rel=manifest]").href.endsWith("manifest-uk.webmanifest"));
     const ukrainian = await session.send("Page.getAppManifest");
     assert.equal(ukrainian.url, site.url("manifest-uk.webmanifest"));
     assert.deepEqual(ukrainian.errors, []);
     assert.equal(JSON.parse(ukrainian.data).name, "Завдання 5");
-    await page.select("#language", "ru");
+    await chooseLanguage(page, "ru");
     await page.waitForFunction(() => document.querySelector("link[rel=manifest]").href.endsWith("manifest-ru.webmanifest"));
     await session.detach();
 

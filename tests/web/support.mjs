@@ -175,6 +175,14 @@ async function typeKeysFirefox(page, tokens) {
 }
 
 // Waits until the program, opened with ?hold, has read `keysTaken` keys and waits for the next.
+// A language chosen on the page's choice as a pupil with a mouse chooses it: the pointer opens
+// the list and picks the option (the page switches only on a choice made, never on a value
+// that arrow keys pass over).
+export async function chooseLanguage(page, language) {
+  await page.$eval("#language", (choice) => choice.dispatchEvent(new PointerEvent("pointerdown", { bubbles: true })));
+  await page.select("#language", language);
+}
+
 export async function waitForHold(page, keysTaken) {
   await page.waitForFunction(
     (n) => Module.bombdrop.waiting && Module.bombdrop.waiting.keysTaken === n,
