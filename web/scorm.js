@@ -316,6 +316,9 @@
     const language = languageOf(event.detail && event.detail.language);
     if (!api || !language) return;
     page.ownLanguage = language;
+    // A preview or a review records nothing, the preference neither: a launch without credit
+    // leaves the learner's record as it found it.
+    if (!credited) return;
     if (set("cmi.student_preference.language", language)) call("LMSCommit", "the commit", "");
   });
 
