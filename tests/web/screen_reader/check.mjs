@@ -287,7 +287,12 @@ keys.forEach((key, i) => {
   const said = saidBetween(last.at, Infinity);
   const missing = missingInOrder(words(pageWords.lastAsks), joinedWords(said));
   if (missing) fault(`the end: «${missing}» not said; said: ${JSON.stringify(said.map((u) => u.text))}`);
-  const hints = timesSaid(words(pageWords.lastAsks), joinedWords(said));
+  // Said once: in one utterance, not again by another (the button's description, a second
+  // announcement). Orca reading the farewell's live region sometimes splices the end of an
+  // older reading of that region into the utterance, the farewell's last lines again after it;
+  // that is Orca's text of the region, not the page's (the page's own log holds the farewell
+  // once), and is not counted.
+  const hints = said.filter((u) => timesSaid(words(pageWords.lastAsks), words(u.text)) > 0).length;
   if (hints > 1) fault(`the end: what comes next said ${hints} times; said: ${JSON.stringify(said.map((u) => u.text))}`);
   // Orca's own word for a button is the system's language's, the button's name the page's.
   // (English Orca says the role as an utterance of its own.)
@@ -314,9 +319,10 @@ const kDecoration = /кавычка|косая черта|звёздочка|д�
 for (const u of utterances.filter((u) => u.at >= focusAt)) {
   // The browser's window and Orca's own name for a web page («веб-документ») are Orca's words.
   const browser = [...kBrowserWords].some((word) => u.text.includes(word)) || /веб дефис документ/.test(u.text);
-  // Orca's own words its translation leaves in English (Belarusian: its modes), and the name of
-  // a browser's own new tab where the browser has no translation of its own.
-  if (/^(Focus|Browse) mode\.?$/.test(u.text.trim()) || /\bNew Tab\b/.test(u.text)) continue;
+  // Orca's own words its translation leaves in English (Belarusian: its modes and a list's
+  // "opens menu"), and the name of a browser's own new tab where the browser has no translation
+  // of its own.
+  if (/^(Focus|Browse) mode\.?$/.test(u.text.trim()) || /^opens menu\.?$/.test(u.text.trim()) || /\bNew Tab\b/.test(u.text)) continue;
   const latin = cyrillic ? (u.text.match(/[A-Za-z]+/g) || []).filter((word) => !names.has(word) && !kBrowserWords.has(word)) : [];
   if (latin.length) fault(`Latin letters handed to the voice: ${latin.join(", ")} in ${JSON.stringify(u.text)}`);
   const decoration = kDecoration.exec(u.text);
