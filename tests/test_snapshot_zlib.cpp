@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "snapshot_sizes.h"
 #include "platform/headless/snapshot.h"
 #include "platform/headless/snapshot_zlib.h"
 #include "replay_run.h"
+#include "snapshot_sizes.h"
 
 namespace bombdrop {
 namespace {
