@@ -426,21 +426,33 @@ HttpResponse ClassServer::GetMe(const HttpRequest& request) {
   return Json(200, PupilState(std::string(token), pupil, store_.NextDropNumber(pupil.id), *lesson));
 }
 
+// The pupil's device that a request's token names, once the teacher has let it join; else
+// nothing, with the refusal to answer.
+std::optional<Store::Identity> ClassServer::AdmittedDevice(const HttpRequest& request,
+                                                           HttpResponse& refusal) {
+  const std::string_view token = BearerSecret(Header(request, "authorization"));
+  std::optional<Store::Identity> identity;
+  if (!token.empty()) identity = store_.FindByToken(SecretHash(token));
+  if (!identity) {
+    refusal = Refusal(401, "unknown-token", "this token is not one of the lesson's");
+  } else if (identity->device.state == DeviceState::kWaiting) {
+    refusal = Refusal(403, "waiting", "the teacher has not yet let this device join");
+    identity.reset();
+  } else if (identity->device.state == DeviceState::kRefused) {
+    refusal = Refusal(403, "refused", "the teacher refused this device");
+    identity.reset();
+  }
+  return identity;
+}
+
 HttpResponse ClassServer::PostDrop(const HttpRequest& request) {
   int retry_after = 0;
   if (!posts_.Take(ClientAddress(request), std::chrono::steady_clock::now(), retry_after)) {
     return TooMany(retry_after);
   }
-  const std::string_view token = BearerSecret(Header(request, "authorization"));
-  std::optional<Store::Identity> identity;
-  if (!token.empty()) identity = store_.FindByToken(SecretHash(token));
-  if (!identity) return Refusal(401, "unknown-token", "this token is not one of the lesson's");
-  if (identity->device.state == DeviceState::kWaiting) {
-    return Refusal(403, "waiting", "the teacher has not yet let this device join");
-  }
-  if (identity->device.state == DeviceState::kRefused) {
-    return Refusal(403, "refused", "the teacher refused this device");
-  }
+  HttpResponse refusal;
+  const std::optional<Store::Identity> identity = AdmittedDevice(request, refusal);
+  if (!identity) return refusal;
   const DropRecord drop = ReadDrop(request.body);
   const Pupil& pupil = identity->pupil;
   std::optional<Lesson> lesson = store_.FindLesson(pupil.lesson_id);
@@ -552,16 +564,9 @@ HttpResponse ClassServer::TeacherRequest(const HttpRequest& request) {
 }
 
 HttpResponse ClassServer::PupilEvents(const HttpRequest& request) {
-  const std::string_view token = BearerSecret(Header(request, "authorization"));
-  std::optional<Store::Identity> identity;
-  if (!token.empty()) identity = store_.FindByToken(SecretHash(token));
-  if (!identity) return Refusal(401, "unknown-token", "this token is not one of the lesson's");
-  if (identity->device.state == DeviceState::kWaiting) {
-    return Refusal(403, "waiting", "the teacher has not yet let this device join");
-  }
-  if (identity->device.state == DeviceState::kRefused) {
-    return Refusal(403, "refused", "the teacher refused this device");
-  }
+  HttpResponse refusal;
+  const std::optional<Store::Identity> identity = AdmittedDevice(request, refusal);
+  if (!identity) return refusal;
   const std::int64_t lesson_id = identity->pupil.lesson_id;
   const std::int64_t pupil_id = identity->pupil.id;
   Store* store = &store_;

@@ -71,6 +71,7 @@ class ClassServer {
   HttpResponse GetLesson();
   HttpResponse Join(const HttpRequest& request);
   HttpResponse GetMe(const HttpRequest& request);
+  std::optional<Store::Identity> AdmittedDevice(const HttpRequest& request, HttpResponse& refusal);
   HttpResponse PostDrop(const HttpRequest& request);
   HttpResponse PupilEvents(const HttpRequest& request);
   HttpResponse TeacherRequest(const HttpRequest& request);
