@@ -3,9 +3,10 @@
 #include <httplib.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+
+#include "platform/ascii_case.h"
 
 namespace bombdrop::classroom {
 namespace {
@@ -29,10 +30,7 @@ HttpRequest FromWire(const httplib::Request& wire) {
   request.path = wire.path;
   for (const auto& [name, value] : wire.params) request.query.emplace(name, value);
   for (const auto& [name, value] : wire.headers) {
-    std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    request.headers.emplace(std::move(lower), value);
+    request.headers.emplace(AsciiLower(name), value);
   }
   request.body = wire.body;
   request.peer = wire.remote_addr;

@@ -1,21 +1,14 @@
 #include "class/page.h"
 
-#include <algorithm>
 #include <cctype>
 #include <set>
 
 #include "class/tokens.h"
+#include "platform/ascii_case.h"
 #include "platform/files.h"
 
 namespace bombdrop::classroom {
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
 
 // The texts of every <tag ...>...</tag> element whose opening tag has no src attribute (an
 // inline script or style), as the browser hashes them: the bytes between the tags.
@@ -75,7 +68,7 @@ std::string HashSource(std::string_view text) {
 
 Page PreparePage(std::string_view built) {
   std::string html(built);
-  std::string lower = Lower(html);
+  std::string lower = AsciiLower(html);
   // The mark goes right after the head's opening tag, before anything of the page's runs.
   std::size_t head = lower.find("<head");
   std::size_t insert_at = 0;
@@ -84,7 +77,7 @@ Page PreparePage(std::string_view built) {
     if (tag_end != std::string::npos) insert_at = tag_end + 1;
   }
   html.insert(insert_at, kClassMark);
-  lower = Lower(html);
+  lower = AsciiLower(html);
 
   Page page;
   // The page's styles are all in its <style> elements and set from its scripts through the

@@ -11,6 +11,7 @@
 #include "class/lesson_results.h"
 #include "class/teacher_page.h"
 #include "class/tokens.h"
+#include "platform/ascii_case.h"
 
 namespace bombdrop::classroom {
 namespace {
@@ -219,9 +220,7 @@ void TouchQuietly(Store& store, std::int64_t pupil_id, std::int64_t now) {
 }
 
 bool IsJsonBody(const HttpRequest& request) {
-  std::string type(Header(request, "content-type"));
-  std::transform(type.begin(), type.end(), type.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string type = AsciiLower(Header(request, "content-type"));
   constexpr std::string_view kJson = "application/json";
   if (!StartsWith(type, kJson)) return false;
   const std::string_view rest = std::string_view(type).substr(kJson.size());

@@ -1,5 +1,6 @@
 #include "platform/options.h"
 
+#include "platform/ascii_case.h"
 #include "platform/message_quote.h"
 #include "texts/languages.h"
 #include "texts/messages.h"
@@ -25,15 +26,9 @@ std::optional<int> VariantFromText(std::string_view text) {
 
 std::optional<Language> LanguageFromText(std::string_view text) {
   // In capitals too: "EN" or "Uk" can mean nothing but the language of that code.
-  const auto same = [](std::string_view code, std::string_view given) {
-    if (code.size() != given.size()) return false;
-    for (std::size_t i = 0; i < code.size(); ++i)
-      if (code[i] != (given[i] >= 'A' && given[i] <= 'Z' ? given[i] | 0x20 : given[i]))
-        return false;
-    return true;
-  };
+  const std::string code = AsciiLower(text);
   for (const LanguageRecord& record : LanguageRecords())
-    if (same(record.code, text)) return record.language;
+    if (record.code == code) return record.language;
   return std::nullopt;
 }
 
