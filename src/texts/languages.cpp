@@ -8,13 +8,13 @@ namespace {
 
 constexpr LanguageRecord kRecords[] = {
     {Language::kRu, "ru", Script::kCyrillic, kAnswerKeys, PlaneLetter::kEs, TankLetter::kTe,
-     &kRussianTexts},
+     &kRussianTexts, 0x19},
     {Language::kUk, "uk", Script::kCyrillic, kAnswerKeys, PlaneLetter::kEl, TankLetter::kTe,
-     &kUkrainianTexts},
+     &kUkrainianTexts, 0x22},
     {Language::kBe, "be", Script::kCyrillic, kAnswerKeys, PlaneLetter::kEs, TankLetter::kTe,
-     &kBelarusianTexts},
+     &kBelarusianTexts, 0x23},
     {Language::kEn, "en", Script::kLatin, kLatinAnswerKeys, PlaneLetter::kPe, TankLetter::kTee,
-     &kEnglishTexts},
+     &kEnglishTexts, 0x09},
 };
 
 constexpr bool InLanguageOrder() {

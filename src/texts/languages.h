@@ -40,6 +40,9 @@ struct LanguageRecord {
   PlaneLetter plane_letter;
   TankLetter tank_letter;
   const TextTable* table;  // as written: empty while the language is not written yet
+  // Windows' primary language identifier (LANG_RUSSIAN and so on): a Windows display in this
+  // language gives the messages in it.
+  int windows_language;
 };
 
 // Every language, in the order of Language, Russian (the program's own) first.

@@ -7,6 +7,7 @@
 #include <windows.h>
 #endif
 
+#include "texts/languages.h"
 #include "texts/message_parts.h"
 
 namespace bombdrop {
@@ -18,24 +19,6 @@ Language current = Language::kEn;
 bool Set(const char* value) {
   return value != nullptr && value[0] != '\0';
 }
-
-// The languages by the names locales give them (ISO 639-1, "uk_UA.UTF-8") and by Windows' primary
-// language identifiers.
-struct SystemName {
-  const char* locale;
-  int windows;
-  Language language;
-};
-#ifndef _WIN32
-constexpr int LANG_RUSSIAN = 0x19, LANG_UKRAINIAN = 0x22, LANG_BELARUSIAN = 0x23,
-              LANG_ENGLISH = 0x09;
-#endif
-constexpr SystemName kSystemNames[] = {
-    {"ru", LANG_RUSSIAN, Language::kRu},
-    {"uk", LANG_UKRAINIAN, Language::kUk},
-    {"be", LANG_BELARUSIAN, Language::kBe},
-    {"en", LANG_ENGLISH, Language::kEn},
-};
 
 }  // namespace
 
@@ -50,11 +33,12 @@ Language CurrentMessageLanguage() {
 Language MessageLanguageOfLocale(const char* lc_all, const char* lc_messages, const char* lang) {
   const char* chosen = Set(lc_all) ? lc_all : Set(lc_messages) ? lc_messages : lang;
   if (!Set(chosen)) return Language::kEn;
-  // The language is the name up to its territory, code set or modifier: "be_BY@latin" is be.
+  // The language is the name up to its territory, code set or modifier: "be_BY@latin" is be
+  // (a locale names it by its ISO 639-1 code, as the records do).
   const std::string_view name(chosen);
   const std::string_view code = name.substr(0, name.find_first_of("_.@"));
-  for (const SystemName& known : kSystemNames)
-    if (code == known.locale) return known.language;
+  for (const LanguageRecord& record : LanguageRecords())
+    if (code == record.code) return record.language;
   return Language::kEn;
 }
 
@@ -67,8 +51,8 @@ Language MessageLanguageOfSystem() {
   if (Set(lc_all) || Set(lc_messages) || Set(lang))
     return MessageLanguageOfLocale(lc_all, lc_messages, lang);
   const int primary = PRIMARYLANGID(GetUserDefaultUILanguage());
-  for (const SystemName& known : kSystemNames)
-    if (primary == known.windows) return known.language;
+  for (const LanguageRecord& record : LanguageRecords())
+    if (primary == record.windows_language) return record.language;
   return Language::kEn;
 #else
   return MessageLanguageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
